@@ -1,0 +1,48 @@
+#pragma once
+// The one shared module: the settings every window reads and writes while
+// the program runs, and the small routines they share. main creates one and
+// hands it to the windows; a test builds a fresh one.
+
+#include <QString>
+#include <cstdint>
+#include <utility>
+
+namespace scorrino {
+
+// Game modes.
+inline constexpr int16_t ModoNumeri = 0;
+inline constexpr int16_t ModoNumeriPiccoli = 1;
+inline constexpr int16_t ModoImmagine = 2;
+
+// Option switches of Varie; switch 2^n is the dialog's check box n.
+inline constexpr int16_t VarieRidimensiona = 1;
+inline constexpr int16_t VarieElimina = 2;
+inline constexpr int16_t VarieDelimita = 4;
+inline constexpr int16_t VarieMouseSensibile = 8;
+inline constexpr int16_t VarieAdattaSchermo = 16;
+
+struct ModuloComune {
+    int16_t Modo = 0;
+    QString FileImmagine;
+    int32_t ColoreSfondo = 0;  // 0x00BBGGRR
+    int32_t ColoreBordo = 0;   // 0x00BBGGRR
+    int16_t Varie = 0;
+    bool Continua = false;  // true: play on; false: end the program
+};
+
+// Exchanges the values of its two arguments.
+template <class T>
+void Scambia(T& a, T& b) {
+    T copia = std::move(a);
+    a = std::move(b);
+    b = std::move(copia);
+}
+
+// XORs the code of every character in the Western code page (Windows-1252)
+// with the key; applied twice with the same key it gives back the text.
+QString CifraTesto(const QString& testo, int16_t chiave);
+
+// The 15-character suffix of the window title, kept scrambled in the program.
+QString SuffissoTitolo();
+
+}  // namespace scorrino

@@ -1,0 +1,244 @@
+#include "runtime/form.h"
+
+#include "runtime/failure.h"
+#include "runtime/units.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QWidget>
+#include <QWindow>
+
+namespace rt {
+
+namespace {
+// The platform's "can't size a minimised or maximised window".
+constexpr int kCannotSizeWindow = 384;
+}  // namespace
+
+class Form::Widget : public QWidget {
+public:
+    explicit Widget(Form* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {}
+    void detach() { owner_ = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        // The window never goes away behind the program's back: closing it
+        // is an unload, with its close request.
+        e->ignore();
+        if (owner_ && owner_->loaded_) owner_->unload(CloseKind::Player);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (owner_) owner_->playerResized(size());
+    }
+    void moveEvent(QMoveEvent*) override {
+        if (owner_) owner_->playerMoved(frameGeometry().topLeft());
+    }
+    void changeEvent(QEvent* e) override {
+        if (owner_ && e->type() == QEvent::WindowStateChange) {
+            const Qt::WindowStates s = windowState();
+            owner_->playerStateChanged(s & Qt::WindowMinimized   ? kStateMinimised
+                                       : s & Qt::WindowMaximized ? kStateMaximised
+                                                                 : kStateNormal);
+        }
+        QWidget::changeEvent(e);
+    }
+
+private:
+    Form* owner_;
+};
+
+Form::Form(Platform& platform, const FormDesign& design) : platform_(platform), window_(new Widget(this)) {
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (design.minimiseButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (design.maximiseButton) flags |= Qt::WindowMaximizeButtonHint;
+    window_->setWindowFlags(flags);
+    window_->setWindowTitle(design.caption);
+    position_ = QPoint(pixelsFromTwips(design.left), pixelsFromTwips(design.top));
+    client_ = QSize(pixelsFromTwips(design.width), pixelsFromTwips(design.height));
+    applyPlacement();
+    state_ = design.windowState;
+}
+
+Form::~Form() {
+    if (loaded_) platform_.formUnloaded(this);
+    window_->detach();
+    delete window_;
+}
+
+QWidget* Form::clientArea() const { return window_; }
+QWidget* Form::widget() const { return window_; }
+
+void Form::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    platform_.formLoaded(this);
+    onLoad();
+}
+
+QString Form::caption() const { return window_->windowTitle(); }
+void Form::setCaption(const QString& caption) { window_->setWindowTitle(caption); }
+void Form::setIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
+
+QMargins Form::frame() const {
+    if (!window_->isVisible()) return {};
+    const QRect outer = window_->frameGeometry();
+    const QRect inner = window_->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// While maximised the window covers the usable screen area.
+double Form::left() const {
+    return twipsFromPixels(state_ == kStateMaximised ? platform_.usableScreenPixels().left() : position_.x());
+}
+double Form::top() const {
+    return twipsFromPixels(state_ == kStateMaximised ? platform_.usableScreenPixels().top() : position_.y());
+}
+double Form::width() const {
+    if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().width());
+    const QMargins m = frame();
+    return twipsFromPixels(client_.width() + m.left() + m.right());
+}
+double Form::height() const {
+    if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().height());
+    const QMargins m = frame();
+    return twipsFromPixels(client_.height() + m.top() + m.bottom());
+}
+
+double Form::scaleWidth() const {
+    if (state_ == kStateMaximised) {
+        const QMargins m = frame();
+        return twipsFromPixels(platform_.usableScreenPixels().width() - m.left() - m.right());
+    }
+    return twipsFromPixels(client_.width());
+}
+double Form::scaleHeight() const {
+    if (state_ == kStateMaximised) {
+        const QMargins m = frame();
+        return twipsFromPixels(platform_.usableScreenPixels().height() - m.top() - m.bottom());
+    }
+    return twipsFromPixels(client_.height());
+}
+
+void Form::setLeft(double twips) {
+    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
+    position_.setX(pixelsFromTwips(twips));
+    applyPlacement();
+}
+
+void Form::setTop(double twips) {
+    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
+    position_.setY(pixelsFromTwips(twips));
+    applyPlacement();
+}
+
+void Form::setWidth(double twips) {
+    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
+    if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
+    const QMargins m = frame();
+    client_.setWidth(std::max(1, pixelsFromTwips(twips) - m.left() - m.right()));
+    applyPlacement();
+    dispatchResize();
+}
+
+void Form::setHeight(double twips) {
+    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
+    if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
+    const QMargins m = frame();
+    client_.setHeight(std::max(1, pixelsFromTwips(twips) - m.top() - m.bottom()));
+    applyPlacement();
+    dispatchResize();
+}
+
+void Form::applyPlacement() {
+    if (state_ != kStateNormal) return;
+    window_->move(position_);
+    window_->resize(client_);
+}
+
+void Form::setWindowState(int state) {
+    if (state < kStateNormal || state > kStateMaximised) throw Failure(codes::InvalidProperty);
+    if (state == state_) return;
+    state_ = state;
+    if (visible_) {
+        if (state == kStateNormal) {
+            window_->setWindowState(Qt::WindowNoState);
+            applyPlacement();
+        } else {
+            window_->setWindowState(state == kStateMinimised ? Qt::WindowMinimized : Qt::WindowMaximized);
+        }
+    }
+    dispatchResize();
+}
+
+void Form::show() {
+    if (!loaded_) load();
+    if (!loaded_) return;  // the load handling unloaded the window
+    const bool first = !visible_;
+    visible_ = true;
+    switch (state_) {
+    case kStateMinimised: window_->showMinimized(); break;
+    case kStateMaximised: window_->showMaximized(); break;
+    default:
+        applyPlacement();
+        window_->show();
+        break;
+    }
+    if (first) dispatchedState_ = -1;  // the first showing always raises the resize event
+    dispatchResize();
+}
+
+void Form::showModal() {
+    window_->setWindowModality(Qt::ApplicationModal);
+    show();
+    if (!loaded_) return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    modalLoop_ = nullptr;
+}
+
+void Form::unload(CloseKind kind) {
+    if (!loaded_) return;
+    onCloseRequest(kind);
+    loaded_ = false;
+    visible_ = false;
+    window_->hide();
+    if (modalLoop_) modalLoop_->quit();
+    platform_.formUnloaded(this);
+}
+
+void Form::dispatchResize() {
+    if (!loaded_ || inResize_) return;
+    const QSize client(int(scaleWidth() / kTwipsPerPixel), int(scaleHeight() / kTwipsPerPixel));
+    if (client == dispatchedClient_ && state_ == dispatchedState_) return;
+    dispatchedClient_ = client;
+    dispatchedState_ = state_;
+    inResize_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inResize_};
+    onResize();
+}
+
+void Form::playerResized(QSize client) {
+    if (state_ == kStateNormal) {
+        if (client == client_) return;  // the echo of our own size
+        client_ = client;
+    }
+    dispatchResize();
+}
+
+void Form::playerMoved(QPoint frameTopLeft) {
+    if (state_ == kStateNormal && visible_) position_ = frameTopLeft;
+}
+
+void Form::playerStateChanged(int state) {
+    if (!visible_ || state == state_) return;
+    state_ = state;
+    if (state == kStateNormal) applyPlacement();
+    dispatchResize();
+}
+
+}  // namespace rt

@@ -1,0 +1,110 @@
+#pragma once
+// A window: one top-level QWidget with the platform's placement model.
+//
+// Left, Top, Width and Height are the outer rectangle in twips, frame
+// included; ScaleWidth and ScaleHeight the client area. Showing a window, or
+// changing its size or state by code, runs its resize handling before the
+// call returns: the window dispatches the resize itself and drops the later
+// Qt resize event that reports the size already dispatched. Unloading raises
+// the close request with the kind of closing, which never refuses.
+
+#include "runtime/platform.h"
+
+#include <QIcon>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QEventLoop;
+
+namespace rt {
+
+enum class CloseKind {
+    Player,   // the close box or the window menu
+    Program,  // the program's own unload
+    Session,  // the session ending
+};
+
+inline constexpr int kStateNormal = 0;
+inline constexpr int kStateMinimised = 1;
+inline constexpr int kStateMaximised = 2;
+
+struct FormDesign {
+    QString caption;
+    double left = 0, top = 0, width = 6000, height = 4500;  // outer, twips
+    bool minimiseButton = true;
+    bool maximiseButton = true;
+    int windowState = kStateNormal;
+};
+
+class Form {
+public:
+    Form(Platform& platform, const FormDesign& design);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Platform& platform() const { return platform_; }
+    // The client area: the container of the window's controls.
+    QWidget* clientArea() const;
+    QWidget* widget() const;
+
+    // Runs the load handling once; the window is loaded from then on.
+    void load();
+    bool isLoaded() const { return loaded_; }
+
+    QString caption() const;
+    void setCaption(const QString& caption);
+    void setIcon(const QIcon& icon);
+
+    double left() const;
+    double top() const;
+    double width() const;
+    double height() const;
+    void setLeft(double twips);
+    void setTop(double twips);
+    void setWidth(double twips);
+    void setHeight(double twips);
+    double scaleWidth() const;
+    double scaleHeight() const;
+
+    int windowState() const { return state_; }
+    void setWindowState(int state);
+
+    bool isVisible() const { return visible_; }
+    void show();
+    void showModal();
+    void unload(CloseKind kind = CloseKind::Program);
+
+    class Widget;
+
+protected:
+    virtual void onLoad() {}
+    virtual void onResize() {}
+    virtual void onCloseRequest(CloseKind) {}
+
+private:
+    friend class Widget;
+    void applyPlacement();
+    void dispatchResize();
+    void playerResized(QSize client);
+    void playerMoved(QPoint frameTopLeft);
+    void playerStateChanged(int state);
+    QMargins frame() const;
+
+    Platform& platform_;
+    Widget* window_;
+    bool loaded_ = false;
+    bool visible_ = false;
+    int state_ = kStateNormal;
+    // Normal placement: the frame's top left and the client size, in pixels.
+    QPoint position_;
+    QSize client_;
+    // What the last resize handling saw, to drop Qt's echo of it.
+    QSize dispatchedClient_{-1, -1};
+    int dispatchedState_ = -1;
+    QEventLoop* modalLoop_ = nullptr;
+    bool inResize_ = false;
+};
+
+}  // namespace rt

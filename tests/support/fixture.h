@@ -1,0 +1,39 @@
+#pragma once
+// A fresh program state for one test: a settings store in a temporary
+// folder, a scripted player, a platform with a fixed screen, and an end of
+// the program that throws instead of leaving the test.
+
+#include "board/modulo_comune.h"
+#include "runtime/platform.h"
+#include "runtime/settings_store.h"
+#include "support/scripted_interaction.h"
+
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace testing_support {
+
+// What the program's End does in a test.
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded() : std::runtime_error("the program ended") {}
+};
+
+struct ProgramState {
+    ProgramState();
+    // Writes a value into the store as an earlier run would have left it.
+    void stored(const QString& section, const QString& key, const QString& value);
+    QString read(const QString& section, const QString& key) const;
+    bool hasKey(const QString& section, const QString& key) const;
+
+    QTemporaryDir dir;
+    rt::SettingsStore store;
+    ScriptedInteraction ui;
+    rt::Platform platform;
+    scorrino::ModuloComune modulo;
+    static inline const QString app = QStringLiteral("Nordavo\\Scorrino");
+};
+
+// Processes pending events until the condition holds or the bound passes.
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000);
+
+}  // namespace testing_support

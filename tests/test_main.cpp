@@ -1,0 +1,17 @@
+// The one main of every suite: a QApplication on the offscreen platform,
+// under an Italian locale unless a test sets another.
+
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral(SCORRINO_COMPANY));
+    QCoreApplication::setApplicationName(QStringLiteral(SCORRINO_PRODUCT));
+    app.setQuitOnLastWindowClosed(false);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
