@@ -1,5 +1,6 @@
 #include "board/frm_scorrino.h"
 
+#include "layout/scorrimento.h"
 #include "options/impostazioni.h"
 #include "runtime/convert.h"
 
@@ -57,6 +58,9 @@ FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
       PictCasella(templateCasella(clientArea()), [this] { return std::make_unique<rt::PictureBox>(clientArea()); }),
       ImgNum(immagineNumero(clientArea()), [this] { return std::make_unique<rt::Image>(clientArea()); }),
       Img(clientArea()),
+      FrameBuco(clientArea()),
+      HScroll1(clientArea(), rt::ScrollBar::Orientation::Horizontal),
+      VScroll1(clientArea(), rt::ScrollBar::Orientation::Vertical),
       modulo_(modulo) {
     setIcon(QIcon(QStringLiteral(":/icon/scorrino.ico")));
     PictureStampa.setAutoSize(true);
@@ -68,6 +72,10 @@ FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
     }
     Img.setVisible(false);
     Img.setStretch(true);
+    VScroll1.move(2400, 240, 255, 1215);
+    HScroll1.move(480, 1920, 1695, 255);
+    FrameBuco.move(2280, 1920, 330, 375);
+    CollegaBarre(VScroll1, HScroll1, PictureStampa);
 
     Timer1.tick = [this] { tavola.Tick(); };
     PictContenitore.events.click = [this] { PictContenitore_Click(); };
@@ -224,8 +232,5 @@ void FrmScorrino::errore() {
 }
 
 double FrmScorrino::casuale() { return platform().rnd(); }
-
-// The scroll bars of the game window come with the window layout.
-void FrmScorrino::Form_Resize() {}
 
 }  // namespace scorrino

@@ -8,6 +8,7 @@
 #include "runtime/control_array.h"
 #include "runtime/form.h"
 #include "runtime/picture_box.h"
+#include "runtime/scroll_bar.h"
 
 #include <memory>
 
@@ -47,6 +48,10 @@ public:
     rt::ControlArray<rt::PictureBox> PictCasella;
     rt::ControlArray<rt::Image> ImgNum;
     rt::Image Img;
+    // Above the content, in this order from the top: VScroll1, HScroll1, FrameBuco.
+    rt::Frame FrameBuco;
+    rt::ScrollBar HScroll1;
+    rt::ScrollBar VScroll1;
 
 protected:
     void onLoad() override;
