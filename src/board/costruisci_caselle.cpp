@@ -10,15 +10,14 @@ void FrmScorrino::CostruisciCaselle() {
     t.MappaVuoto.crea(t.Colonne, t.Righe);
     t.NumeroCasella.crea(t.Colonne, t.Righe);
     PictCasella(0).setPicture(rt::Picture());
-    if (modulo_.Modo == ModoImmagine) {
-        // Picture tiles are not built yet: the board falls back to the
-        // numbered tiles, as it does for a picture that cannot be loaded.
-        modulo_.Modo = ModoNumeri;
-    }
+    // A picture that cannot be used falls back to the numbered tiles here.
+    if (modulo_.Modo == ModoImmagine) PassoImmagine();
     ScaricaCaselle();
     PictContenitore.setBackColor(modulo_.ColoreSfondo);
     if (modulo_.Modo == ModoNumeriPiccoli) {
         costruisciTemplatePiccolo();
+    } else if (modulo_.Modo == ModoImmagine) {
+        DimensioneCaselleImmagine();
     } else {
         t.LarghezzaCasella = rt::toInt32(ImgNum(0).width());
         t.AltezzaCasella = rt::toInt32(ImgNum(0).height());
@@ -68,13 +67,15 @@ void FrmScorrino::costruisciTemplatePiccolo() {
     modello.setPicture(modello.image());
 }
 
-void FrmScorrino::immagineCasella(int16_t i, int, int) {
+void FrmScorrino::immagineCasella(int16_t i, int j, int k) {
     rt::PictureBox& casella = PictCasella(i);
     if (modulo_.Modo == ModoNumeri) {
         casella.setPicture(ImgNum(i).picture());
     } else if (modulo_.Modo == ModoNumeriPiccoli) {
         casella.paintPicture(ImgNum(i).picture(), 0, 0, tavola.LarghezzaCasella, tavola.AltezzaCasella);
         casella.setPicture(casella.image());
+    } else {
+        PezzoImmagine(i, j, k);
     }
 }
 

@@ -193,7 +193,25 @@ void FrmScorrino::ControllaSoluzione() {
     tavola.SecondiGioco = tavola.SecondiGioco + float(tavola.DecimiGioco) / 10.0f;
     const QString testo = QStringLiteral("L'hai risolto in ") + rt::textOf(tavola.SecondiGioco) +
                           QStringLiteral(" secondi e ") + rt::textOf(tavola.ContaMosse) + QStringLiteral(" mosse");
-    platform().ui().messageBox(testo, rt::msgbox::OkOnly, kTitoloApplicazione);
+    const bool entra = tavola.SecondiGioco < classifica.TempoPeggiore ||
+                       (tavola.SecondiGioco == classifica.TempoPeggiore && tavola.ContaMosse < classifica.MossePeggiori);
+    if (entra) {
+        const QString domanda = testo + QLatin1Char('\r') + QStringLiteral("Bene, sei nei primi 10.") +
+                                QLatin1Char('\r') + QStringLiteral("Immetti il tuo nome per la classifica.");
+        // A result that enters the table cannot be declined: Cancel asks again.
+        QString nome;
+        do {
+            nome = platform().ui().inputBox(domanda, kTitoloApplicazione, NomeGiocatore);
+        } while (nome.isEmpty());
+        NomeGiocatore = nome;
+        if (!classifica.InserisciRisultato(platform().store(), Applicazione, NomeGiocatore, tavola.ContaMosse,
+                                           platform().now(), tavola.SecondiGioco))
+            platform().ui().messageBox(QStringLiteral("Impossibile salvare il risultato nella classifica: la "
+                                                      "cartella di configurazione non è scrivibile."),
+                                       rt::msgbox::OkOnly, kTitoloApplicazione);
+    } else {
+        platform().ui().messageBox(testo, rt::msgbox::OkOnly, kTitoloApplicazione);
+    }
     modulo_.Continua = true;
     DopoPartita();
 }

@@ -73,9 +73,15 @@ private:
     void PictCasella_MouseUp(int index);
     void PictCasella_KeyDown(int index, int keyCode);
 
-    // The two numbered modes' steps of the build.
+    // The steps of the build that differ by mode.
     void costruisciTemplatePiccolo();
     void immagineCasella(int16_t i, int j, int k);
+    // The picture mode's steps: load (and shrink) the picture, the tile size
+    // from it, and each tile's piece.
+    void PassoImmagine();
+    void DimensioniContenitore(int32_t& larghezza, int32_t& altezza);
+    void DimensioneCaselleImmagine();
+    void PezzoImmagine(int16_t i, int j, int k);
 
     ModuloComune& modulo_;
 };

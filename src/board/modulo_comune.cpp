@@ -1,5 +1,8 @@
 #include "board/modulo_comune.h"
 
+#include "runtime/failure.h"
+#include "runtime/picture_box.h"
+
 #include <array>
 
 namespace scorrino {
@@ -45,5 +48,29 @@ QString CifraTesto(const QString& testo, int16_t chiave) {
 }
 
 QString SuffissoTitolo() { return CifraTesto(QString::fromUtf16(kTitoloCifrato), kChiaveTitolo); }
+
+namespace {
+
+// a / b as the platform divides: by zero it fails.
+double dividi(double a, double b) {
+    if (b == 0) throw rt::Failure(rt::codes::DivisionByZero);
+    return a / b;
+}
+
+}  // namespace
+
+void AdattaImmagine(rt::Image& img, int32_t W, int32_t H) {
+    // The picture's own unit: a preview decoded smaller than its file still
+    // has the proportions of the whole picture.
+    const int32_t pw = img.picture().widthHimetric();
+    const int32_t ph = img.picture().heightHimetric();
+    const float r = float(dividi(dividi(W, H), dividi(pw, ph)));
+    if (r < 1) {
+        img.setHeight(double(H) * double(r));
+        return;
+    }
+    const float s = float(dividi(dividi(H, W), dividi(ph, pw)));
+    if (s < 1) img.setWidth(double(W) * double(s));
+}
 
 }  // namespace scorrino

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+namespace rt {
+class Image;
+}  // namespace rt
+
 namespace scorrino {
 
 // Game modes.
@@ -44,5 +48,12 @@ QString CifraTesto(const QString& testo, int16_t chiave);
 
 // The 15-character suffix of the window title, kept scrambled in the program.
 QString SuffissoTitolo();
+
+// Given an image control already sized to the box W by H (twips) and
+// holding a picture, makes one side smaller so that the control has the
+// picture's proportions; the other side keeps the box's size. It neither
+// moves nor enlarges the control. An empty picture fails with division by
+// zero, which the caller decides to pass over or not.
+void AdattaImmagine(rt::Image& img, int32_t W, int32_t H);
 
 }  // namespace scorrino

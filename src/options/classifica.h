@@ -7,10 +7,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <variant>
 
 namespace rt {
+class Grid;
 class Platform;
-}
+class SettingsStore;
+}  // namespace rt
 
 namespace scorrino {
 
@@ -19,6 +22,17 @@ struct ModuloComune;
 // 2^31 - 1: the time of a slot without a time, and the moves threshold while
 // a slot is free.
 inline constexpr int32_t LimiteMassimo = 2147483647;
+
+// A cell of the working table: empty, a text, a whole number, a date-time
+// or a time.
+using Cella = std::variant<std::monostate, QString, int32_t, QDateTime, float>;
+
+// The sorted table of the slots that have a name, for one showing: rows 1 to
+// k, row 0 the header; columns name, moves, date-time, time ("z" for none).
+struct TabellaClassifica {
+    std::array<std::array<Cella, 4>, 11> righe;
+    int k = 10;
+};
 
 class Classifica {
 public:
@@ -35,6 +49,24 @@ public:
     // Reads the table, shows the options and ranking dialog modally and sets
     // the thresholds once it has closed.
     void MostraClassifica(rt::Platform& platform, ModuloComune& modulo, const QString& applicazione);
+
+    // Reads the ten slots afresh and sets TempoPeggiore and ClassificaPiena;
+    // gives the sorted working table of the named slots with its header.
+    TabellaClassifica LeggiClassifica(const rt::SettingsStore& store, const QString& applicazione);
+    // Writes the table into the dialog's grid, positions shared by ties;
+    // gives the dialog's width from the grid's column widths.
+    static int32_t RiempiGriglia(rt::Grid& Grid1, const TabellaClassifica& tabella);
+    // The moves threshold, once the dialog has closed.
+    void SogliaMosse(const TabellaClassifica& tabella);
+
+    // Puts a result into the free slot or the slot of the longest time and
+    // writes the table back; false when the store could not be written.
+    bool InserisciRisultato(rt::SettingsStore& store, const QString& applicazione, const QString& nome,
+                            int32_t mosse, const QDateTime& quando, float secondi);
+    bool SalvaClassifica(rt::SettingsStore& store, const QString& applicazione);
 };
+
+// The name of the section of slot n.
+QString SezioneGiocatore(int n);
 
 }  // namespace scorrino

@@ -21,6 +21,10 @@ int virtualKeyCode(int qtKey) {
     case Qt::Key_Space: return 32;
     case Qt::Key_Tab: return 9;
     case Qt::Key_Backspace: return 8;
+    // A modifier pressed alone is a key of its own, as on the platform.
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
     default: break;
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 65 + (qtKey - Qt::Key_A);
@@ -88,7 +92,9 @@ bool EventBridge::keyPress(QKeyEvent* e) {
 Control::Control(QWidget* widget) : widget_(widget) {}
 
 Control::~Control() {
-    if (bridge_) bridge_->detach();
+    // The bridge lives in the widget: once Qt has deleted the widget (its
+    // container went first) there is nothing left to detach.
+    if (bridge_ && widget_) bridge_->detach();
     if (widget_) {
         widget_->hide();
         widget_->deleteLater();

@@ -54,7 +54,8 @@ Form::Form(Platform& platform, const FormDesign& design) : platform_(platform), 
     window_->setWindowFlags(flags);
     window_->setWindowTitle(design.caption);
     position_ = QPoint(pixelsFromTwips(design.left), pixelsFromTwips(design.top));
-    client_ = QSize(pixelsFromTwips(design.width), pixelsFromTwips(design.height));
+    outer_ = QSize(pixelsFromTwips(design.width), pixelsFromTwips(design.height));
+    deriveClient();
     applyPlacement();
     state_ = design.windowState;
 }
@@ -72,6 +73,12 @@ void Form::load() {
     if (loaded_) return;
     loaded_ = true;
     platform_.formLoaded(this);
+    // The native window comes with the load, so that a window sized before
+    // it is shown (the game window fitted to its board at start) already
+    // has its client area apart from the frame where the window system
+    // tells the frame in advance.
+    window_->winId();
+    deriveClient();
     onLoad();
 }
 
@@ -79,12 +86,21 @@ QString Form::caption() const { return window_->windowTitle(); }
 void Form::setCaption(const QString& caption) { window_->setWindowTitle(caption); }
 void Form::setIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
 
+// The frame the window system puts around the client area: known once the
+// native window exists, on some systems only once it is on screen, and kept
+// while the window is hidden.
 QMargins Form::frame() const {
-    if (!window_->isVisible()) return {};
-    const QRect outer = window_->frameGeometry();
-    const QRect inner = window_->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    const QWindow* handle = window_->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// Width and Height are the outer size: the client area is what the frame
+// leaves of it.
+void Form::deriveClient() {
+    const QMargins m = frame();
+    derivedFrom_ = m;
+    client_ = QSize(std::max(1, outer_.width() - m.left() - m.right()),
+                    std::max(1, outer_.height() - m.top() - m.bottom()));
 }
 
 // While maximised the window covers the usable screen area.
@@ -96,13 +112,11 @@ double Form::top() const {
 }
 double Form::width() const {
     if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().width());
-    const QMargins m = frame();
-    return twipsFromPixels(client_.width() + m.left() + m.right());
+    return twipsFromPixels(outer_.width());
 }
 double Form::height() const {
     if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().height());
-    const QMargins m = frame();
-    return twipsFromPixels(client_.height() + m.top() + m.bottom());
+    return twipsFromPixels(outer_.height());
 }
 
 double Form::scaleWidth() const {
@@ -135,8 +149,8 @@ void Form::setTop(double twips) {
 void Form::setWidth(double twips) {
     if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
     if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
-    const QMargins m = frame();
-    client_.setWidth(std::max(1, pixelsFromTwips(twips) - m.left() - m.right()));
+    outer_.setWidth(pixelsFromTwips(twips));
+    deriveClient();
     applyPlacement();
     dispatchResize();
 }
@@ -144,8 +158,8 @@ void Form::setWidth(double twips) {
 void Form::setHeight(double twips) {
     if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
     if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
-    const QMargins m = frame();
-    client_.setHeight(std::max(1, pixelsFromTwips(twips) - m.top() - m.bottom()));
+    outer_.setHeight(pixelsFromTwips(twips));
+    deriveClient();
     applyPlacement();
     dispatchResize();
 }
@@ -176,15 +190,30 @@ void Form::show() {
     if (!loaded_) return;  // the load handling unloaded the window
     const bool first = !visible_;
     visible_ = true;
-    switch (state_) {
-    case kStateMinimised: window_->showMinimized(); break;
-    case kStateMaximised: window_->showMaximized(); break;
-    default:
-        applyPlacement();
-        window_->show();
-        break;
-    }
     if (first) dispatchedState_ = -1;  // the first showing always raises the resize event
+    {
+        showing_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{showing_};
+        // The native window first: where the window system tells the frame
+        // in advance, the client area is sized from it before it appears.
+        window_->winId();
+        deriveClient();
+        switch (state_) {
+        case kStateMinimised: window_->showMinimized(); break;
+        case kStateMaximised: window_->showMaximized(); break;
+        default:
+            applyPlacement();
+            window_->show();
+            break;
+        }
+        if (state_ == kStateNormal && frameChanged()) {
+            deriveClient();
+            applyPlacement();
+        }
+    }
     dispatchResize();
 }
 
@@ -223,15 +252,30 @@ void Form::dispatchResize() {
 }
 
 void Form::playerResized(QSize client) {
+    if (showing_) return;
     if (state_ == kStateNormal) {
-        if (client == client_) return;  // the echo of our own size
-        client_ = client;
+        if (frameChanged()) {
+            // The window system told the frame only now: the outer size stays.
+            deriveClient();
+            applyPlacement();
+        } else {
+            if (client == client_) return;  // the echo of our own size
+            client_ = client;
+            const QMargins m = frame();
+            outer_ = QSize(client.width() + m.left() + m.right(), client.height() + m.top() + m.bottom());
+        }
     }
     dispatchResize();
 }
 
 void Form::playerMoved(QPoint frameTopLeft) {
-    if (state_ == kStateNormal && visible_) position_ = frameTopLeft;
+    if (showing_ || state_ != kStateNormal || !visible_) return;
+    position_ = frameTopLeft;
+    if (frameChanged()) {
+        deriveClient();
+        applyPlacement();
+        dispatchResize();
+    }
 }
 
 void Form::playerStateChanged(int state) {

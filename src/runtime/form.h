@@ -91,15 +91,24 @@ private:
     void playerMoved(QPoint frameTopLeft);
     void playerStateChanged(int state);
     QMargins frame() const;
+    void deriveClient();
+    bool frameChanged() const { return frame() != derivedFrom_; }
 
     Platform& platform_;
     Widget* window_;
     bool loaded_ = false;
     bool visible_ = false;
     int state_ = kStateNormal;
-    // Normal placement: the frame's top left and the client size, in pixels.
+    // Normal placement in pixels: the frame's top left and the outer size,
+    // which are what Left, Top, Width and Height say, and the client size
+    // derived from them with the frame the window system gave (derivedFrom_).
     QPoint position_;
+    QSize outer_;
     QSize client_;
+    QMargins derivedFrom_;
+    // Inside show(): the moves and resizes Qt reports then are the echo of
+    // the placement being applied, not the player's.
+    bool showing_ = false;
     // What the last resize handling saw, to drop Qt's echo of it.
     QSize dispatchedClient_{-1, -1};
     int dispatchedState_ = -1;

@@ -13,13 +13,30 @@
 
 namespace rt {
 
+// Qt reads each entry as "description (patterns)", the patterns separated by
+// blanks, and takes the last parenthesised group as the patterns. A
+// description that already ends with its own patterns ("Tutti i file (*.*)")
+// therefore gets them once, not twice. "*.*" matches every file on the
+// platform, names without a dot included; Qt's "*" is that pattern.
 QString qtFilterFrom(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << parts[i].trimmed() + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')');
+        QStringList patterns;
+        for (const QString& part : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = part.trimmed();
+            if (pattern.isEmpty()) continue;
+            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty()) continue;
+        QString description = parts[i].trimmed();
+        const QString own = QStringLiteral("(") + parts[i + 1].trimmed() + QLatin1Char(')');
+        QString ownBlank = own;
+        ownBlank.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (description.endsWith(own)) description.chop(own.size());
+        else if (description.endsWith(ownBlank)) description.chop(ownBlank.size());
+        description = description.trimmed();
+        entries << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
 }

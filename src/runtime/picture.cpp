@@ -2,6 +2,7 @@
 
 #include "runtime/failure.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
@@ -11,6 +12,33 @@ namespace rt {
 namespace {
 
 int pixelsToHimetric(int pixels) { return int(std::lround(pixels * 2540.0 / 96.0)); }
+
+// Qt's JPEG reader decodes a file that ends inside its image data without
+// reporting an error (it only logs a warning) and fills the missing rows with
+// grey: half a picture would pass for a valid one. A complete JPEG ends its
+// last scan with the end-of-image marker. Entropy-coded data never holds 0xFF
+// followed by a marker byte, so the last start-of-scan marker (0xFFDA) in the
+// file opens the last scan, and an end-of-image marker (0xFFD9) must follow it.
+bool jpegIsComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bool sawScan = false, endAfterScan = false, previousFF = false;
+    for (;;) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty()) break;
+        for (const char c : chunk) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (previousFF && byte == 0xDA) {
+                sawScan = true;
+                endAfterScan = false;
+            } else if (previousFF && byte == 0xD9 && sawScan) {
+                endAfterScan = true;
+            }
+            previousFF = byte == 0xFF;
+        }
+    }
+    return sawScan && endAfterScan;
+}
 
 QImageReader& prepared(QImageReader& reader, const QString& path) {
     const QFileInfo info(path);
@@ -25,6 +53,7 @@ Picture decode(const QString& path, QSize bound) {
     QImageReader reader;
     prepared(reader, path);
     if (!reader.canRead()) throw Failure(codes::InvalidPicture);
+    if (reader.format() == "jpeg" && !jpegIsComplete(path)) throw Failure(codes::InvalidPicture);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kLargestPicturePixels)
         throw Failure(codes::OutOfMemory);

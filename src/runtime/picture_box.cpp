@@ -162,8 +162,11 @@ void PictureBox::drawBox(double x1, double y1, double x2, double y2, int32_t col
     const int bottom = pixelsFromTwips(std::max(y1, y2));
     QPainter p(&drawing_);
     p.setPen(QPen(colorFromValue(color), 1));
-    // Outline pixels run from the first corner up to one before the far one.
-    if (right > left && bottom > top) p.drawRect(QRect(left, top, right - left, bottom - top).adjusted(0, 0, -1, -1));
+    // The edges pass through both corners: a box drawn to the tile's own width
+    // and height has its far corner one pixel beyond the last column and row,
+    // so only its top and left edges fall on the tile. (A one-pixel pen strokes
+    // a QRect one pixel wider and higher than the rectangle itself.)
+    if (right > left && bottom > top) p.drawRect(QRect(left, top, right - left, bottom - top));
     box_->client->update();
 }
 

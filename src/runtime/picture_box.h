@@ -48,7 +48,7 @@ public:
     void paintPicture(const Picture& source, double x, double y, double width, double height, double sourceX,
                       double sourceY, double sourceWidth, double sourceHeight);
     // Draws the outline of the rectangle from (x1, y1) to (x2, y2) with a
-    // solid one-pixel pen; the far corner is exclusive.
+    // solid one-pixel pen; both corners are on the outline.
     void drawBox(double x1, double y1, double x2, double y2, int32_t color);
     // What the box shows: background, picture and drawing, as one picture.
     Picture image() const;

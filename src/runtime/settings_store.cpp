@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace rt {
 
 namespace {
@@ -48,12 +51,14 @@ QString SettingsStore::filePath(const QString& app) const {
 
 QSettings& SettingsStore::settingsFor(const QString& app) const {
     auto it = open_.find(app);
-    if (it == open_.end()) {
-        auto settings = std::make_unique<QSettings>(filePath(app), QSettings::IniFormat);
-        settings->setAtomicSyncRequired(true);
-        it = open_.emplace(app, std::move(settings)).first;
-    }
+    if (it == open_.end()) it = open_.emplace(app, openSettings(filePath(app))).first;
     return *it->second;
+}
+
+std::unique_ptr<QSettings> SettingsStore::openSettings(const QString& path) {
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->setAtomicSyncRequired(true);
+    return settings;
 }
 
 QString SettingsStore::read(const QString& app, const QString& section, const QString& key,
@@ -77,15 +82,40 @@ void SettingsStore::remove(const QString& app) {
     settings.sync();
     const QString path = filePath(app);
     QFile::remove(path);
-    // Leave no empty company folder behind.
-    const QString company = QFileInfo(relativeFileFor(app)).path();
-    if (company != QLatin1String(".")) QDir(folder_).rmpath(company);
+    // Leave no empty company folder behind, but never touch the store's own
+    // folder or anything above it (QDir::rmpath would climb on through every
+    // empty parent, the user's configuration folder included).
+    const QDir root(folder_);
+    for (QString company = QFileInfo(relativeFileFor(app)).path();
+         company != QLatin1String(".") && !company.isEmpty(); company = QFileInfo(company).path()) {
+        if (!root.rmdir(company)) break;  // not empty: it holds other applications
+    }
 }
 
 bool SettingsStore::flush(const QString& app) {
+    // QSettings keeps the first error it met for the rest of its life: after
+    // one failed write every later flush would report a failure, even one
+    // that wrote the file. After a failure the next flush therefore starts
+    // from a fresh QSettings that holds everything the old one held, and
+    // reports its own outcome.
+    if (failed_.erase(app)) renew(app);
     QSettings& settings = settingsFor(app);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() == QSettings::NoError) return true;
+    failed_.insert(app);
+    return false;
+}
+
+void SettingsStore::renew(const QString& app) {
+    auto it = open_.find(app);
+    if (it == open_.end()) return;
+    std::vector<std::pair<QString, QVariant>> held;
+    for (const QString& key : it->second->allKeys()) held.emplace_back(key, it->second->value(key));
+    it->second.reset();
+    it->second = openSettings(filePath(app));
+    // What is on disk may be older than what was held: the held state wins.
+    it->second->clear();
+    for (const auto& [key, value] : held) it->second->setValue(key, value);
 }
 
 }  // namespace rt

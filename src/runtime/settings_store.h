@@ -8,6 +8,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <set>
 
 class QSettings;
 
@@ -37,9 +38,12 @@ public:
 
 private:
     QSettings& settingsFor(const QString& app) const;
+    static std::unique_ptr<QSettings> openSettings(const QString& path);
+    void renew(const QString& app);
 
     QString folder_;
     mutable std::map<QString, std::unique_ptr<QSettings>> open_;
+    std::set<QString> failed_;  // applications whose latest flush failed
 };
 
 }  // namespace rt

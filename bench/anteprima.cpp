@@ -1,0 +1,144 @@
+// The dialog's picture preview against a full decode of the same file: a
+// 6000 by 4000 photograph-like JPEG, made once in a temporary folder. Each
+// rebuild of the preview is one change of the path box, as a keystroke or
+// the browse button makes it; the target is a quarter of the full decode or
+// less.
+//
+// The argument is the noise of the picture, in levels either side of its
+// gradients: 6 is a clean photograph (a file of about 1.6 MB), 24 a grainy
+// one (about 5 MB, near what a 24-megapixel camera writes). The preview
+// decodes at an eighth of the size, but every block of the file must still
+// be entropy decoded, so the noisier the picture the closer the two come.
+
+#include "board/modulo_comune.h"
+#include "options/frm_griglia_mosse.h"
+#include "runtime/interaction.h"
+#include "runtime/platform.h"
+#include "runtime/settings_store.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Nobody answers: the preview of a readable picture asks nothing, so any
+// prompt means the benchmark measures something else.
+class NessunaDomanda : public rt::Interaction {
+public:
+    [[noreturn]] static void fallisci(const char* cosa) {
+        std::fprintf(stderr, "unexpected %s during the benchmark\n", cosa);
+        std::abort();
+    }
+    int messageBox(const QString& text, int, const QString&) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        fallisci("message box");
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { fallisci("input box"); }
+    std::optional<QString> openFile(const rt::FileRequest&) override { fallisci("file dialog"); }
+    std::optional<int32_t> chooseColour(int32_t, int) override { fallisci("colour dialog"); }
+    void showModal(rt::Form&) override { fallisci("modal window"); }
+};
+
+// Smooth gradients and shapes under per-pixel noise: compresses like a
+// photograph, not like a flat test card.
+QImage fotografia(int w, int h, int grana) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator rumore(20240611);
+    for (int y = 0; y < h; ++y) {
+        auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int n = int(rumore.bounded(2 * grana + 1)) - grana;
+            riga[x] = qRgb(qBound(0, x * 255 / w + n, 255), qBound(0, y * 255 / h + n, 255),
+                           qBound(0, ((x + y) / 16) % 256 + n, 255));
+        }
+    }
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 40; ++i) {
+        p.setBrush(QColor::fromHsv(i * 9 % 360, 160, 200, 120));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(int(rumore.bounded(w)), int(rumore.bounded(h))), 200 + i * 20, 150 + i * 15);
+    }
+    return img;
+}
+
+struct Banco {
+    explicit Banco(int grana) : store(cartella.path()), platform(risposte, store) {
+        // Two copies, so that every change of the path names a new file and
+        // rebuilds the preview.
+        percorsi[0] = cartella.filePath(QStringLiteral("foto-a.jpg"));
+        percorsi[1] = cartella.filePath(QStringLiteral("foto-b.jpg"));
+        const QImage img = fotografia(6000, 4000, grana);
+        if (!img.save(percorsi[0], "JPEG", 85) || !QFile::copy(percorsi[0], percorsi[1])) {
+            std::fprintf(stderr, "could not write the test picture\n");
+            std::abort();
+        }
+        modulo.Modo = scorrino::ModoImmagine;
+        modulo.Continua = true;
+        dialogo = std::make_unique<scorrino::FrmGrigliaMosse>(platform, modulo);
+        dialogo->load();
+    }
+
+    QTemporaryDir cartella;
+    rt::SettingsStore store;
+    NessunaDomanda risposte;
+    rt::Platform platform;
+    scorrino::ModuloComune modulo;
+    std::unique_ptr<scorrino::FrmGrigliaMosse> dialogo;
+    QString percorsi[2];
+};
+
+Banco& banco(int grana) {
+    static std::map<int, std::unique_ptr<Banco>> banchi;
+    auto& b = banchi[grana];
+    if (!b) b = std::make_unique<Banco>(grana);
+    return *b;
+}
+
+void BM_AnteprimaCambioTesto(benchmark::State& state) {
+    Banco& b = banco(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        b.dialogo->TxtFile.setText(b.percorsi[i ^= 1]);
+        if (b.dialogo->Img.picture().isEmpty()) state.SkipWithError("the preview did not load");
+        benchmark::DoNotOptimize(b.dialogo->Img.picture().image().constBits());
+    }
+    state.counters["pixel_decodificati"] =
+        double(b.dialogo->Img.picture().widthPixels()) * b.dialogo->Img.picture().heightPixels();
+    state.counters["MB_file"] = double(QFileInfo(b.percorsi[0]).size()) / 1e6;
+}
+BENCHMARK(BM_AnteprimaCambioTesto)->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DecodificaIntera(benchmark::State& state) {
+    Banco& b = banco(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        const QImage img(b.percorsi[i ^= 1]);
+        if (img.isNull()) state.SkipWithError("the full decode failed");
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_DecodificaIntera)->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

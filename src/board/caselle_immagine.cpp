@@ -1,0 +1,88 @@
+// The picture mode's steps of the build: loading the player's picture into
+// the board, shrinking it to the screen, the tile size taken from it, and
+// each tile's piece of it.
+
+#include "board/frm_scorrino.h"
+#include "layout/frm_screen.h"
+#include "options/impostazioni.h"
+#include "runtime/convert.h"
+#include "runtime/failure.h"
+
+#include <cmath>
+
+namespace scorrino {
+
+void FrmScorrino::PassoImmagine() {
+    rt::FailureTrap trappola;
+    trappola.run([&] { PictContenitore.setPicture(rt::loadPicture(modulo_.FileImmagine)); });
+    if (trappola.code() != 0) {
+        platform().ui().messageBox(trappola.description(), rt::msgbox::OkOnly, kTitoloApplicazione);
+        modulo_.Modo = ModoNumeri;
+        return;
+    }
+    // Every tile must be at least one pixel wide and high: a picture too
+    // small to be cut into the board's cells cannot be played.
+    const rt::Picture& caricata = PictContenitore.picture();
+    if (caricata.widthPixels() < tavola.Colonne || caricata.heightPixels() < tavola.Righe) {
+        PictContenitore.setPicture(rt::Picture());
+        platform().ui().messageBox(QStringLiteral("Immagine troppo piccola: per dividerla in %1 caselle servono "
+                                                  "almeno %2 pixel di larghezza e %3 di altezza.")
+                                       .arg(tavola.Colonne * tavola.Righe)
+                                       .arg(tavola.Colonne)
+                                       .arg(tavola.Righe),
+                                   rt::msgbox::OkOnly, kTitoloApplicazione);
+        modulo_.Modo = ModoNumeri;
+        return;
+    }
+    if (!(modulo_.Varie & VarieAdattaSchermo)) return;
+
+    int32_t schermoX = 0, schermoY = 0, offX = 0, offY = 0;
+    FrmScreen(platform()).DimensioniSchermo(schermoX, schermoY, offX, offY);
+    const int32_t larghezzaBox = rt::toInt32(schermoX - (width() - scaleWidth()) - 350);
+    const int32_t altezzaBox = rt::toInt32(schermoY - (height() - scaleHeight()) - 350);
+    Img.setPicture(PictContenitore.picture());
+    // A board exactly the box's size is left alone, and a smaller picture is
+    // never enlarged.
+    if (PictContenitore.width() <= larghezzaBox && PictContenitore.height() <= altezzaBox) return;
+    Img.setWidth(larghezzaBox);
+    Img.setHeight(altezzaBox);
+    AdattaImmagine(Img, larghezzaBox, altezzaBox);
+    const int32_t w = rt::toInt32(Img.width());
+    const int32_t h = rt::toInt32(Img.height());
+    rt::PictureBox& modello = PictCasella(0);
+    modello.setWidth(w);
+    modello.setHeight(h);
+    modello.paintPicture(PictContenitore.image(), 0, 0, Img.width(), Img.height());
+    PictContenitore.setPicture(modello.image());
+}
+
+void FrmScorrino::DimensioniContenitore(int32_t& larghezza, int32_t& altezza) {
+    const int bordo = PictContenitore.borderStyle();
+    // Without its border the board, which sizes itself to its picture, is
+    // exactly the picture's size.
+    PictContenitore.setBorderStyle(0);
+    larghezza = rt::toInt32(PictContenitore.width() / rt::kTwipsPerPixel);
+    altezza = rt::toInt32(PictContenitore.height() / rt::kTwipsPerPixel);
+    PictContenitore.setBorderStyle(bordo);
+}
+
+void FrmScorrino::DimensioneCaselleImmagine() {
+    int32_t pw = 0, ph = 0;
+    DimensioniContenitore(pw, ph);
+    const int32_t tw = pw / tavola.Colonne;
+    const int32_t th = ph / tavola.Righe;
+    tavola.LarghezzaCasella = rt::toInt32(rt::twipsFromPixels(tw));
+    tavola.AltezzaCasella = rt::toInt32(rt::twipsFromPixels(th));
+}
+
+void FrmScorrino::PezzoImmagine(int16_t i, int j, int k) {
+    rt::PictureBox& casella = PictCasella(i);
+    const double l = tavola.LarghezzaCasella, a = tavola.AltezzaCasella;
+    // Source and target have the same size: the piece is copied pixel for pixel.
+    casella.paintPicture(PictContenitore.picture(), 0, 0, l, a, k * l, j * a, l, a);
+    // The far corner lies one pixel beyond the tile, so the outline shows
+    // along the tile's top and left edges only.
+    if (modulo_.Varie & VarieDelimita) casella.drawBox(0, 0, l, a, modulo_.ColoreSfondo);
+}
+
+}  // namespace scorrino

@@ -1,0 +1,212 @@
+// The ranking table: reading with defaults, the tenths rule, sorting, the
+// thresholds, the slot a result takes and the text forms it is stored in.
+
+#include "options/classifica.h"
+#include "runtime/convert.h"
+#include "support/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace scorrino;
+using testing_support::ProgramState;
+
+namespace {
+
+struct Risultato {
+    QString nome;
+    QString mosse;
+    QString data;
+    QString secondi;
+    QString decimi;
+};
+
+class ClassificaTest : public ::testing::Test {
+protected:
+    void scrivi(int slot, const Risultato& r) {
+        const QString s = SezioneGiocatore(slot);
+        if (!r.nome.isNull()) stato.stored(s, QStringLiteral("Nome"), r.nome);
+        if (!r.mosse.isNull()) stato.stored(s, QStringLiteral("Mosse"), r.mosse);
+        if (!r.data.isNull()) stato.stored(s, QStringLiteral("Data"), r.data);
+        if (!r.secondi.isNull()) stato.stored(s, QStringLiteral("Secondi"), r.secondi);
+        if (!r.decimi.isNull()) stato.stored(s, QStringLiteral("Decimi"), r.decimi);
+    }
+    static QDateTime quando(int giorno) { return QDateTime(QDate(2026, 12, giorno), QTime(10, 0, 0)); }
+    static QString data(int giorno) { return rt::textOf(quando(giorno)); }
+    TabellaClassifica leggi() { return classifica.LeggiClassifica(stato.store, ProgramState::app); }
+    static QString nome(const TabellaClassifica& t, int r) { return std::get<QString>(t.righe[size_t(r)][0]); }
+    static int32_t mosse(const TabellaClassifica& t, int r) { return std::get<int32_t>(t.righe[size_t(r)][1]); }
+
+    ProgramState stato;
+    Classifica classifica;
+};
+
+TEST_F(ClassificaTest, NewStoreGivesOnlyTheHeaderAndThresholdsThatLetEveryGameIn) {
+    const TabellaClassifica t = leggi();
+    classifica.SogliaMosse(t);
+    EXPECT_EQ(t.k, 0);
+    EXPECT_EQ(std::get<QString>(t.righe[0][0]), QStringLiteral("   Nome"));
+    EXPECT_EQ(std::get<QString>(t.righe[0][1]), QStringLiteral(" Mosse"));
+    EXPECT_EQ(std::get<QString>(t.righe[0][2]), QStringLiteral("    Data"));
+    EXPECT_EQ(std::get<QString>(t.righe[0][3]), QStringLiteral("  Tempo"));
+    EXPECT_FALSE(classifica.ClassificaPiena);
+    EXPECT_EQ(classifica.TempoPeggiore, 2147483648.0f);
+    EXPECT_EQ(classifica.MossePeggiori, LimiteMassimo);
+}
+
+TEST_F(ClassificaTest, SortsByTimeThenMovesThenDateAndDropsFreeSlots) {
+    scrivi(2, {"Tardi", "70", data(20), "12", "0"});
+    scrivi(4, {"Lento", "90", data(1), "50", "3"});
+    scrivi(5, {"Presto", "70", data(19), "12", "0"});
+    scrivi(7, {"Pochi", "60", data(25), "12", "0"});
+    scrivi(9, {"Senza tempo", "10", data(2), "0", "0"});
+    const TabellaClassifica t = leggi();
+    ASSERT_EQ(t.k, 5);
+    EXPECT_EQ(nome(t, 1), "Pochi");
+    EXPECT_EQ(nome(t, 2), "Presto");
+    EXPECT_EQ(nome(t, 3), "Tardi");
+    EXPECT_EQ(nome(t, 4), "Lento");
+    EXPECT_EQ(nome(t, 5), "Senza tempo");
+    EXPECT_EQ(std::get<QString>(t.righe[5][3]), QStringLiteral("z"));
+    EXPECT_FLOAT_EQ(std::get<float>(t.righe[4][3]), 50.3f);
+    // A named slot without a time counts as the longest time.
+    EXPECT_EQ(classifica.TempoPeggiore, float(LimiteMassimo));
+    EXPECT_EQ(classifica.TempiClassifica[9], float(LimiteMassimo));
+    EXPECT_FALSE(classifica.ClassificaPiena);
+}
+
+struct CasoDecimi {
+    const char* decimi;
+    float tempo;
+};
+
+class DecimiTest : public ClassificaTest, public ::testing::WithParamInterface<CasoDecimi> {};
+
+TEST_P(DecimiTest, TenthsOutsideZeroToTenCountAsNone) {
+    scrivi(1, {"Anna", "50", data(3), "20", GetParam().decimi});
+    leggi();
+    EXPECT_FLOAT_EQ(classifica.TempiClassifica[1], GetParam().tempo) << "Decimi " << GetParam().decimi;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, DecimiTest,
+                         ::testing::Values(CasoDecimi{"10", 21.0f}, CasoDecimi{"11", 20.0f}, CasoDecimi{"-1", 20.0f},
+                                           CasoDecimi{"3", 20.3f}, CasoDecimi{"2,5", 20.2f},
+                                           CasoDecimi{"9,6", 21.0f}));
+
+TEST_F(ClassificaTest, ValuesThatAreNoNumbersReadAsTheirDefaults) {
+    scrivi(1, {"Rovinato", "molte", "ieri", "dodici", "x"});
+    scrivi(2, {"Buono", "40", data(4), "30", "1"});
+    const TabellaClassifica t = leggi();
+    ASSERT_EQ(t.k, 2);
+    EXPECT_EQ(nome(t, 1), "Buono");
+    EXPECT_EQ(nome(t, 2), "Rovinato");
+    EXPECT_EQ(mosse(t, 2), 0);
+    EXPECT_EQ(classifica.DateClassifica[1], rt::dateTimeZero());
+    EXPECT_EQ(classifica.TempiClassifica[1], float(LimiteMassimo));
+}
+
+TEST_F(ClassificaTest, FullTableThresholdsComeFromTheLastSortedRow) {
+    for (int n = 1; n <= 10; ++n)
+        scrivi(n, {QStringLiteral("G%1").arg(n), QString::number(100 + n), data(n), QString::number(10 + n % 5), "0"});
+    const TabellaClassifica t = leggi();
+    classifica.SogliaMosse(t);
+    EXPECT_TRUE(classifica.ClassificaPiena);
+    EXPECT_EQ(t.k, 10);
+    EXPECT_FLOAT_EQ(classifica.TempoPeggiore, 14.0f);
+    // The longest time, 14, is shared by slots 4 and 9: the most moves stand last.
+    EXPECT_EQ(classifica.MossePeggiori, 109);
+    EXPECT_EQ(nome(t, 10), "G9");
+}
+
+TEST_F(ClassificaTest, FirstResultGoesToSlotOneAndWritesOnlyItsSection) {
+    leggi();
+    const QDateTime quando(QDate(2026, 12, 21), QTime(18, 30, 15, 250));
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Marta", 143, quando, 12.3f));
+    EXPECT_EQ(stato.read("Giocatori\\1", "Nome"), "Marta");
+    EXPECT_EQ(stato.read("Giocatori\\1", "Mosse"), "143");
+    EXPECT_EQ(stato.read("Giocatori\\1", "Secondi"), "12");
+    EXPECT_EQ(stato.read("Giocatori\\1", "Decimi"), "3");
+    EXPECT_FALSE(stato.hasKey("Giocatori\\2", "Nome"));
+
+    Classifica poi;
+    poi.LeggiClassifica(stato.store, ProgramState::app);
+    EXPECT_EQ(poi.NomiClassifica[1], "Marta");
+    EXPECT_FLOAT_EQ(poi.TempiClassifica[1], 12.3f);
+    EXPECT_EQ(poi.DateClassifica[1], QDateTime(QDate(2026, 12, 21), QTime(18, 30, 15)));
+
+    ASSERT_TRUE(poi.InserisciRisultato(stato.store, ProgramState::app, "Bruno", 200, quando, 40.0f));
+    EXPECT_EQ(stato.read("Giocatori\\2", "Nome"), "Bruno");
+}
+
+TEST_F(ClassificaTest, FullTableReplacesTheLowestSlotOfTheLongestTime) {
+    for (int n = 1; n <= 10; ++n) scrivi(n, {QStringLiteral("G%1").arg(n), "50", data(n), "20", "0"});
+    scrivi(4, {"Lento4", "10", data(4), "95", "2"});
+    scrivi(9, {"Lento9", "999", data(9), "95", "2"});
+    leggi();
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Nuovo", 30, quando(22), 15.5f));
+    EXPECT_EQ(stato.read("Giocatori\\4", "Nome"), "Nuovo");
+    EXPECT_EQ(stato.read("Giocatori\\9", "Nome"), "Lento9");
+}
+
+TEST_F(ClassificaTest, FullTableReplacesANamedSlotWithoutATimeAndWritesUntimedSlotsAsZero) {
+    for (int n = 1; n <= 10; ++n) scrivi(n, {QStringLiteral("G%1").arg(n), "50", data(n), "20", "0"});
+    scrivi(6, {"Senza", "50", data(6), "0", "0"});
+    scrivi(8, {"AncheSenza", "50", data(8), "0", "0"});
+    leggi();
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Nuovo", 30, quando(22), 15.5f));
+    EXPECT_EQ(stato.read("Giocatori\\6", "Nome"), "Nuovo");
+    EXPECT_EQ(stato.read("Giocatori\\8", "Nome"), "AncheSenza");
+    EXPECT_EQ(stato.read("Giocatori\\8", "Secondi"), "0");
+    EXPECT_EQ(stato.read("Giocatori\\8", "Decimi"), "0");
+}
+
+TEST_F(ClassificaTest, ANameOfAnyCharactersIsStoredUnchangedAndTouchesNoOtherKey) {
+    const QString strano = QStringLiteral("Zoë 🎲 = [Form] \\ Giocatori\\2\nNome=Intruso; \"x\", y") +
+                           QString(4000, QLatin1Char('w'));
+    leggi();
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, strano, 77, quando(5), 33.3f));
+    Classifica poi;
+    const TabellaClassifica t = poi.LeggiClassifica(stato.store, ProgramState::app);
+    ASSERT_EQ(t.k, 1);
+    EXPECT_EQ(poi.NomiClassifica[1], strano);
+    EXPECT_TRUE(poi.NomiClassifica[2].isEmpty());
+    EXPECT_FALSE(stato.hasKey("Form", "Nome"));
+}
+
+class LocaleClassificaTest : public ClassificaTest, public ::testing::WithParamInterface<QLocale> {
+protected:
+    void SetUp() override { QLocale::setDefault(GetParam()); }
+    void TearDown() override { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+};
+
+TEST_P(LocaleClassificaTest, WrittenResultsReadBackTheSame) {
+    leggi();
+    const QDateTime quando(QDate(2026, 3, 4), QTime(21, 7, 9));
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Lia", 98, quando, 7.9f));
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Ugo", 32767, quando, 1234.5f));
+    Classifica poi;
+    const TabellaClassifica t = poi.LeggiClassifica(stato.store, ProgramState::app);
+    ASSERT_EQ(t.k, 2);
+    EXPECT_FLOAT_EQ(poi.TempiClassifica[1], 7.9f);
+    EXPECT_FLOAT_EQ(poi.TempiClassifica[2], 1234.5f);
+    EXPECT_EQ(poi.MosseClassifica[2], 32767);
+    EXPECT_EQ(poi.DateClassifica[1], quando);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locali, LocaleClassificaTest,
+                         ::testing::Values(QLocale(QLocale::Italian, QLocale::Italy),
+                                           QLocale(QLocale::English, QLocale::UnitedStates),
+                                           QLocale(QLocale::German, QLocale::Germany)));
+
+TEST_F(ClassificaTest, AStoreThatCannotBeWrittenReportsIt) {
+    // The settings file's place is taken by a folder: no one can write it,
+    // not even root.
+    ASSERT_TRUE(QDir().mkpath(stato.store.filePath(ProgramState::app)));
+    rt::SettingsStore bloccato(stato.dir.path());
+    classifica.LeggiClassifica(bloccato, ProgramState::app);
+    EXPECT_FALSE(classifica.InserisciRisultato(bloccato, ProgramState::app, "Ada", 10, quando(1), 5.0f));
+}
+
+}  // namespace
