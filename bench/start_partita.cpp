@@ -9,6 +9,7 @@
 #include "runtime/settings_store.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,13 @@ struct Programma {
     std::unique_ptr<scorrino::FrmScorrino> finestra;
 };
 
+// The tiles a build destroys go when the event loop next runs; the loop
+// runs between two games, so it runs between two iterations here too.
+void cicloEventi() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 Programma& programma() {
     static int argc = 1;
     static char nome[] = "start_partita";
@@ -62,6 +70,7 @@ void BM_IniziaPartita(benchmark::State& state) {
         // board) leaves; the build is not part of the start.
         state.PauseTiming();
         p.finestra->CostruisciCaselle();
+        cicloEventi();
         state.ResumeTiming();
         p.finestra->IniziaPartita();
         benchmark::DoNotOptimize(p.finestra->tavola.PartitaPronta);
@@ -74,7 +83,12 @@ BENCHMARK(BM_IniziaPartita)->Arg(scorrino::ModoNumeri)->Arg(scorrino::ModoNumeri
 void BM_CostruisciCaselle(benchmark::State& state) {
     Programma& p = programma();
     p.modulo.Modo = int16_t(state.range(0));
-    for (auto _ : state) p.finestra->CostruisciCaselle();
+    for (auto _ : state) {
+        p.finestra->CostruisciCaselle();
+        state.PauseTiming();
+        cicloEventi();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_CostruisciCaselle)->Arg(scorrino::ModoNumeri)->Arg(scorrino::ModoNumeriPiccoli)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,8 @@
 # the launch to the first mapped window from the X server's own map event.
 # Scorrino is then taken into a game ("Inizia gioco" in its dialog) before it
 # is closed as a window manager would close it, so its peak resident memory
-# covers a built and shuffled board. The two programs take turns, so that a
+# covers a built and shuffled board. A bare window with one line of text is
+# measured too, to tell the cost of Qt's fonts apart. The programs take turns, so that a
 # slow patch of the machine falls on both. Prints the medians and whether the
 # targets hold: first window within 1.3 times the bare window's, peak
 # resident memory under 40 MB; exits 1 when one does not.
@@ -61,9 +62,10 @@ run_one() {
   local out="$work/$kind.$2"
   export XDG_CONFIG_HOME="$out.config"
   mkdir -p "$XDG_CONFIG_HOME"
-  local prog=$scorrino title='^Classifica dei primi 10$'
-  [ "$kind" = bare ] && prog=$bare title='^Bare$'
-  "$misura" "$out.ms" /usr/bin/time -v -o "$out.time" "$prog" >"$out.log" 2>&1 &
+  local prog=("$scorrino") title='^Classifica dei primi 10$'
+  [ "$kind" = bare ] && prog=("$bare") title='^Bare$'
+  [ "$kind" = testo ] && prog=("$bare" --testo) title='^Bare$'
+  "$misura" "$out.ms" /usr/bin/time -v -o "$out.time" "${prog[@]}" >"$out.log" 2>&1 &
   local pid=$!
   wait_until exists "$out.ms" || { echo "$kind: no window within 20 s" >&2; kill "$pid"; return 1; }
   wait_until has_window "$title" || { echo "$kind: no window titled $title" >&2; kill "$pid"; return 1; }
@@ -86,27 +88,30 @@ run_one() {
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One unmeasured run of each warms the file cache and the font cache.
-run_one bare warm >/dev/null && run_one scorrino warm >/dev/null || exit 1
+kinds=(bare testo scorrino)
+for k in "${kinds[@]}"; do run_one "$k" warm >/dev/null || exit 1; done
 
-: >"$work/bare.all"
-: >"$work/scorrino.all"
+for k in "${kinds[@]}"; do : >"$work/$k.all"; done
 for i in $(seq "$runs"); do
-  run_one bare "$i" >>"$work/bare.all" || exit 1
-  run_one scorrino "$i" >>"$work/scorrino.all" || exit 1
+  for k in "${kinds[@]}"; do run_one "$k" "$i" >>"$work/$k.all" || exit 1; done
 done
 
 bare_ms=$(cut -d' ' -f1 "$work/bare.all" | median)
 bare_kb=$(cut -d' ' -f2 "$work/bare.all" | median)
+text_ms=$(cut -d' ' -f1 "$work/testo.all" | median)
+text_kb=$(cut -d' ' -f2 "$work/testo.all" | median)
 sc_ms=$(cut -d' ' -f1 "$work/scorrino.all" | median)
 sc_kb=$(cut -d' ' -f2 "$work/scorrino.all" | median)
 sc_kb_max=$(cut -d' ' -f2 "$work/scorrino.all" | sort -n | tail -n1)
 
-awk -v runs="$runs" -v bm="$bare_ms" -v bk="$bare_kb" -v sm="$sc_ms" -v sk="$sc_kb" -v sx="$sc_kb_max" 'BEGIN {
+awk -v runs="$runs" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$text_ms" -v tk="$text_kb" -v sm="$sc_ms" -v sk="$sc_kb" -v sx="$sc_kb_max" 'BEGIN {
   ratio = sm / bm
   printf "runs: %d of each, medians\n", runs
   printf "bare Qt window: first window %.1f ms, peak RSS %.1f MB\n", bm, bk / 1024
+  printf "bare + one text: first window %.1f ms, peak RSS %.1f MB\n", tm, tk / 1024
   printf "Scorrino:       first window %.1f ms, peak RSS %.1f MB (largest %.1f MB)\n", sm, sk / 1024, sx / 1024
-  printf "first window ratio %.2f (target 1.30 or less): %s\n", ratio, ratio <= 1.3 ? "met" : "MISSED"
+  printf "first window ratio %.2f to the bare window (target 1.30 or less): %s\n", ratio, ratio <= 1.3 ? "met" : "MISSED"
+  printf "  (%.2f to the window with one text)\n", sm / tm
   printf "peak RSS %.1f MB (target under 40 MB): %s\n", sk / 1024, sk / 1024 < 40 ? "met" : "MISSED"
   exit !(ratio <= 1.3 && sk / 1024 < 40)
 }'

@@ -14,8 +14,8 @@ void Classifica::MostraClassifica(rt::Platform& platform, ModuloComune& modulo, 
     FrmGrigliaMosse dialogo(platform, modulo);
     dialogo.load();
 
-    // Filling Grid1 from the table, and sizing the dialog from the grid's
-    // column widths, come here.
+    // The dialog is as wide as the grid's columns report, plus its margins.
+    dialogo.setWidth(RiempiGriglia(dialogo.Grid1, tabella));
 
     platform.ui().showModal(dialogo);
     SogliaMosse(tabella);

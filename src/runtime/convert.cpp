@@ -3,6 +3,7 @@
 #include "runtime/failure.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -110,8 +111,11 @@ QString formatShortDate(const QDateTime& value) {
     return locale.toString(value.date(), dateFormat(locale));
 }
 
+// Hours and minutes, in the locale's order and separator.
 QString formatShortTime(const QDateTime& value) {
-    return userLocale().toString(value.time(), QLocale::ShortFormat);
+    QString f = userLocale().timeFormat(QLocale::ShortFormat);
+    f.remove(QRegularExpression(QStringLiteral("[^a-zA-Z]*s+")));
+    return userLocale().toString(value.time(), f);
 }
 
 }  // namespace rt

@@ -46,6 +46,10 @@ Grid::Grid(QWidget* container, const GridDesign& design)
     table_->setShowGrid(true);
     table_->setGridStyle(Qt::SolidLine);
     table_->setWordWrap(false);
+    // A cell too narrow for its text cuts it off at the cell's edge, as the
+    // platform's grid does, instead of shortening it to "...".
+    table_->setTextElideMode(Qt::ElideNone);
+    table_->setStyleSheet(QStringLiteral("QTableView::item { padding: 0px 1px; }"));
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -93,23 +97,27 @@ Grid::Grid(QWidget* container, const GridDesign& design)
     // columns, and follows the player's clicks and arrow keys.
     row_ = fixedRows_;
     col_ = fixedCols_;
-    table_->setCurrentCell(row_, col_);
+    moveCurrent();
     QObject::connect(table_, &QTableWidget::currentCellChanged, table_, [this](int r, int c, int, int) {
         if (r >= 0) row_ = r;
         if (c >= 0) col_ = c;
     });
 }
 
+// The current cell is the selection, highlighted, as the platform's grid
+// shows it.
+void Grid::moveCurrent() { table_->setCurrentCell(row_, col_); }
+
 void Grid::setRow(int row) {
     if (row < 0 || row >= rows_) throw Failure(codes::InvalidProperty, QStringLiteral("Valore di riga non valido."));
     row_ = row;
-    table_->setCurrentCell(row_, col_);
+    moveCurrent();
 }
 
 void Grid::setCol(int col) {
     if (col < 0 || col >= cols_) throw Failure(codes::InvalidProperty, QStringLiteral("Valore di colonna non valido."));
     col_ = col;
-    table_->setCurrentCell(row_, col_);
+    moveCurrent();
 }
 
 QString Grid::text() const { return table_->item(row_, col_)->text(); }

@@ -65,6 +65,7 @@ public:
 
 private:
     void checkCol(int col) const;
+    void moveCurrent();
     void applyAlignment(int col);
 
     QTableWidget* table_;

@@ -28,11 +28,14 @@ QString relativeFileFor(const QString& app) {
     return parts.join(QLatin1Char('/')) + QStringLiteral(".ini");
 }
 
-// QSettings reads a backslash in a group or key as a separator; the store's
-// names keep it as part of the one name ("Giocatori\1" is one section), which
-// is what QSettings' group nesting gives for our names and reads back the same.
+// A backslash in a section name names a subsection, as in the per-user
+// store elsewhere: "Giocatori\1" is QSettings' group "Giocatori/1", which its
+// INI file writes as key "1\Nome" under [Giocatori]. Each name stays one
+// name: no section of ours is also a key of another.
 QString keyPath(const QString& section, const QString& key) {
-    return section + QLatin1Char('/') + key;
+    QString path = section + QLatin1Char('/') + key;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
 }
 
 }  // namespace
