@@ -9,10 +9,10 @@
 # Scorrino is then taken into a game ("Inizia gioco" in its dialog) before it
 # is closed as a window manager would close it, so its peak resident memory
 # covers a built and shuffled board. A bare window with one line of text is
-# measured too, to tell the cost of Qt's fonts apart. The programs take turns, so that a
-# slow patch of the machine falls on both. Prints the medians and whether the
-# targets hold: first window within 1.3 times the bare window's, peak
-# resident memory under 40 MB; exits 1 when one does not.
+# measured too, to tell the cost of Qt's fonts apart. The programs take
+# turns, so that a slow patch of the machine falls on all. Prints the
+# medians and whether the targets hold: first window within 1.3 times the
+# bare window's, peak resident memory under 40 MB; exits 1 when one does not.
 set -uo pipefail
 
 build=${1:?usage: startup.sh BUILD_DIR [RUNS]}
@@ -32,7 +32,7 @@ work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 

@@ -12,6 +12,16 @@
 
 namespace scorrino {
 
+namespace {
+
+// Every tile must be at least one pixel wide and high: a picture too small
+// to be cut into the board's cells cannot be played.
+bool divisibile(const rt::Picture& figura, const Tavola& t) {
+    return figura.widthPixels() >= t.Colonne && figura.heightPixels() >= t.Righe;
+}
+
+}  // namespace
+
 void FrmScorrino::PassoImmagine() {
     rt::FailureTrap trappola;
     trappola.run([&] { PictContenitore.setPicture(rt::loadPicture(modulo_.FileImmagine)); });
@@ -20,18 +30,20 @@ void FrmScorrino::PassoImmagine() {
         modulo_.Modo = ModoNumeri;
         return;
     }
-    // Every tile must be at least one pixel wide and high: a picture too
-    // small to be cut into the board's cells cannot be played.
-    const rt::Picture& caricata = PictContenitore.picture();
-    if (caricata.widthPixels() < tavola.Colonne || caricata.heightPixels() < tavola.Righe) {
+    // A picture that cannot be cut is put away like one that cannot be read.
+    auto rifiuta = [&](const QString& quale) {
         PictContenitore.setPicture(rt::Picture());
-        platform().ui().messageBox(QStringLiteral("Immagine troppo piccola: per dividerla in %1 caselle servono "
-                                                  "almeno %2 pixel di larghezza e %3 di altezza.")
+        platform().ui().messageBox(QStringLiteral("Immagine troppo piccola%1: per dividerla in %2 caselle servono "
+                                                  "almeno %3 pixel di larghezza e %4 di altezza.")
+                                       .arg(quale)
                                        .arg(tavola.Colonne * tavola.Righe)
                                        .arg(tavola.Colonne)
                                        .arg(tavola.Righe),
                                    rt::msgbox::OkOnly, kTitoloApplicazione);
         modulo_.Modo = ModoNumeri;
+    };
+    if (!divisibile(PictContenitore.picture(), tavola)) {
+        rifiuta(QString());
         return;
     }
     if (!(modulo_.Varie & VarieAdattaSchermo)) return;
@@ -43,17 +55,25 @@ void FrmScorrino::PassoImmagine() {
     Img.setPicture(PictContenitore.picture());
     // A board exactly the box's size is left alone, and a smaller picture is
     // never enlarged.
-    if (PictContenitore.width() <= larghezzaBox && PictContenitore.height() <= altezzaBox) return;
-    Img.setWidth(larghezzaBox);
-    Img.setHeight(altezzaBox);
-    AdattaImmagine(Img, larghezzaBox, altezzaBox);
-    const int32_t w = rt::toInt32(Img.width());
-    const int32_t h = rt::toInt32(Img.height());
-    rt::PictureBox& modello = PictCasella(0);
-    modello.setWidth(w);
-    modello.setHeight(h);
-    modello.paintPicture(PictContenitore.image(), 0, 0, Img.width(), Img.height());
-    PictContenitore.setPicture(modello.image());
+    const bool riduci = PictContenitore.width() > larghezzaBox || PictContenitore.height() > altezzaBox;
+    if (riduci) {
+        Img.setWidth(larghezzaBox);
+        Img.setHeight(altezzaBox);
+        AdattaImmagine(Img, larghezzaBox, altezzaBox);
+        const int32_t w = rt::toInt32(Img.width());
+        const int32_t h = rt::toInt32(Img.height());
+        rt::PictureBox& modello = PictCasella(0);
+        modello.setWidth(w);
+        modello.setHeight(h);
+        modello.paintPicture(PictContenitore.image(), 0, 0, Img.width(), Img.height());
+        PictContenitore.setPicture(modello.image());
+    }
+    // Img only served to fit the proportions; holding on to the picture
+    // would keep a full-size photograph in memory for the whole game.
+    Img.setPicture(rt::Picture());
+    // A long, thin panorama can come out of the shrink less than a pixel
+    // high (or wide) per tile.
+    if (riduci && !divisibile(PictContenitore.picture(), tavola)) rifiuta(QStringLiteral(" una volta ridotta allo schermo"));
 }
 
 void FrmScorrino::DimensioniContenitore(int32_t& larghezza, int32_t& altezza) {

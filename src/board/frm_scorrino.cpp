@@ -5,6 +5,7 @@
 #include "runtime/convert.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 
 // The tile pictures and the icon are compiled into the game's static
 // library; registering them here keeps the linker from dropping them.
@@ -37,8 +38,13 @@ std::unique_ptr<rt::PictureBox> templateCasella(QWidget* finestra) {
 }
 
 // The stored picture of tile i; picture 0 is the blank tile.
+// The stored pictures are BMP files: read as such, with no guessing, they go
+// straight to Qt's own reader. Left to guess, Qt loads every image plugin
+// to ask it first, which costs the start of the program its time.
 rt::Picture figuraNumero(int i) {
-    return rt::Picture(QImage(QStringLiteral(":/tiles/num%1.bmp").arg(i, 2, 10, QLatin1Char('0'))));
+    QImageReader lettore(QStringLiteral(":/tiles/num%1.bmp").arg(i, 2, 10, QLatin1Char('0')), "BMP");
+    lettore.setAutoDetectImageFormat(false);
+    return rt::Picture(lettore.read());
 }
 
 std::unique_ptr<rt::Image> immagineNumero(QWidget* finestra) {

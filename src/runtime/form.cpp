@@ -8,11 +8,23 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 namespace rt {
 
 namespace {
 // The platform's "can't size a minimised or maximised window".
 constexpr int kCannotSizeWindow = 384;
+
+// Qt holds a window's place and size in int pixels and makes no window
+// larger than QWIDGETSIZE_MAX: a placement beyond that (a hand-edited
+// settings file can hold any number) fails with overflow, as the platform's
+// own conversion does, before anything changes.
+int windowPixels(double twips) {
+    const double pixels = std::nearbyint(twips / kTwipsPerPixel);
+    if (!(std::fabs(pixels) <= QWIDGETSIZE_MAX)) throw Failure(codes::Overflow);
+    return int(pixels);
+}
 }  // namespace
 
 class Form::Widget : public QWidget {
@@ -136,20 +148,20 @@ double Form::scaleHeight() const {
 
 void Form::setLeft(double twips) {
     if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
-    position_.setX(pixelsFromTwips(twips));
+    position_.setX(windowPixels(twips));
     applyPlacement();
 }
 
 void Form::setTop(double twips) {
     if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
-    position_.setY(pixelsFromTwips(twips));
+    position_.setY(windowPixels(twips));
     applyPlacement();
 }
 
 void Form::setWidth(double twips) {
     if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
     if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
-    outer_.setWidth(pixelsFromTwips(twips));
+    outer_.setWidth(windowPixels(twips));
     deriveClient();
     applyPlacement();
     dispatchResize();
@@ -158,7 +170,7 @@ void Form::setWidth(double twips) {
 void Form::setHeight(double twips) {
     if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
     if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
-    outer_.setHeight(pixelsFromTwips(twips));
+    outer_.setHeight(windowPixels(twips));
     deriveClient();
     applyPlacement();
     dispatchResize();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <QImageReader>
 #include <cmath>
 
@@ -22,19 +23,31 @@ int pixelsToHimetric(int pixels) { return int(std::lround(pixels * 2540.0 / 96.0
 bool jpegIsComplete(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
+    // Markers start with 0xFF; entropy-coded data stuffs every 0xFF it holds,
+    // so jumping from one 0xFF to the next finds every marker quickly.
     bool sawScan = false, endAfterScan = false, previousFF = false;
     for (;;) {
-        const QByteArray chunk = file.read(64 * 1024);
+        const QByteArray chunk = file.read(256 * 1024);
         if (chunk.isEmpty()) break;
-        for (const char c : chunk) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (previousFF && byte == 0xDA) {
-                sawScan = true;
-                endAfterScan = false;
-            } else if (previousFF && byte == 0xD9 && sawScan) {
-                endAfterScan = true;
+        const char* p = chunk.constData();
+        const char* const end = p + chunk.size();
+        if (previousFF) {
+            const auto byte = static_cast<unsigned char>(*p);
+            if (byte == 0xDA) sawScan = true, endAfterScan = false;
+            else if (byte == 0xD9 && sawScan) endAfterScan = true;
+        }
+        previousFF = false;
+        while (p < end) {
+            const char* ff = static_cast<const char*>(std::memchr(p, 0xFF, size_t(end - p)));
+            if (!ff) break;
+            if (ff + 1 == end) {
+                previousFF = true;
+                break;
             }
-            previousFF = byte == 0xFF;
+            const auto byte = static_cast<unsigned char>(ff[1]);
+            if (byte == 0xDA) sawScan = true, endAfterScan = false;
+            else if (byte == 0xD9 && sawScan) endAfterScan = true;
+            p = ff + 1;
         }
     }
     return sawScan && endAfterScan;
@@ -49,7 +62,18 @@ QImageReader& prepared(QImageReader& reader, const QString& path) {
     return reader;
 }
 
+// Qt refuses to allocate more than 128 MB for one image by default, which
+// turns down a large camera photograph that the loader's own bound admits.
+// The limit is Qt's, for every reader of the process: it is raised to the
+// bound (at four bytes a pixel) and never lowered, so no other reader loses.
+void allowLargestPicture() {
+    constexpr int kLimitMegabytes = int(kLargestPicturePixels * 4 / (1024 * 1024));
+    const int limit = QImageReader::allocationLimit();
+    if (limit != 0 && limit < kLimitMegabytes) QImageReader::setAllocationLimit(kLimitMegabytes);
+}
+
 Picture decode(const QString& path, QSize bound) {
+    allowLargestPicture();
     QImageReader reader;
     prepared(reader, path);
     if (!reader.canRead()) throw Failure(codes::InvalidPicture);

@@ -149,8 +149,20 @@ void PictureBox::paintPicture(const Picture& source, double x, double y, double 
     const QRect from(pixelsFromTwips(sourceX), pixelsFromTwips(sourceY), pixelsFromTwips(sourceWidth),
                      pixelsFromTwips(sourceHeight));
     QPainter p(&drawing_);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != from.size());
-    p.drawImage(target, source.image(), from);
+    const QImage& image = source.image();
+    const bool shrinks = target.width() > 0 && target.height() > 0 && target.width() <= from.width() &&
+                         target.height() <= from.height() && target.size() != from.size();
+    if (shrinks && image.rect().contains(from)) {
+        // Made smaller, every pixel of the part counts towards the pixels it
+        // becomes (area averaging): bilinear sampling would read only a few
+        // of them and show a large photograph shrunk to the screen grainy
+        // and jagged. It costs a fraction of decoding such a photograph.
+        const QImage part = from == image.rect() ? image : image.copy(from);
+        p.drawImage(target.topLeft(), part.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != from.size());
+        p.drawImage(target, image, from);
+    }
     box_->client->update();
 }
 
@@ -171,6 +183,13 @@ void PictureBox::drawBox(double x1, double y1, double x2, double y2, int32_t col
 }
 
 Picture PictureBox::image() const {
+    // A box that shows nothing but an opaque picture filling its client
+    // area shows exactly that picture: hand it over shared instead of
+    // composing a copy, which for a camera photograph costs as much time as
+    // decoding it and as much memory again.
+    const QImage& figura = picture_.image();
+    if (drawing_.isNull() && !figura.isNull() && !figura.hasAlphaChannel() && figura.size() == box_->client->size())
+        return Picture(figura);
     QImage out(box_->client->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     out.fill(colorFromValue(backColor_));
     QPainter p(&out);

@@ -10,6 +10,13 @@
 #include <utility>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace rt {
 
 namespace {
@@ -36,6 +43,49 @@ QString keyPath(const QString& section, const QString& key) {
     QString path = section + QLatin1Char('/') + key;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return path;
+}
+
+// A save takes the lock file "<store>.lock" (QSettings does it through
+// QLockFile), holds the system's lock on that file while it writes, and
+// writes its owner into it. A program killed between creating the file and
+// writing its owner leaves an empty lock, which QLockFile cannot tell from a
+// live one until it is 30 seconds old: the next save would freeze the game
+// that long. A lock file whose system lock nobody holds has no living owner,
+// so it is removed before the save, as QLockFile removes a stale lock (the
+// system lock held while unlinking). A live owner takes the system lock
+// straight after creating the file; should one be caught in between, two
+// saves run at once, and each still replaces the file whole.
+void removeAbandonedLock(const QString& storePath) {
+#ifdef Q_OS_UNIX
+    const QByteArray lock = QFile::encodeName(storePath + QStringLiteral(".lock"));
+    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;  // no lock: the usual case
+    struct stat held {};
+    // A held lock has a live owner: QSettings waits for it, as it should.
+    if (::fstat(fd, &held) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat named {};
+        if (::stat(lock.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlink(lock.constData());
+    }
+    ::close(fd);
+#else
+    Q_UNUSED(storePath);
+#endif
+}
+
+// The INI file is UTF-8, which has no half of a UTF-16 pair: one that a
+// hand-written \x escape (or a @Variant) brought in is written back as
+// U+FFFD. The text is read as the file will give it back, so that what one
+// run holds the next run reads unchanged.
+QString asTheFileHoldsIt(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (text.at(i).isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -69,9 +119,12 @@ QString SettingsStore::read(const QString& app, const QString& section, const QS
     const QVariant v = settingsFor(app).value(keyPath(section, key));
     if (!v.isValid()) return fallback;
     // A hand-edited value with unquoted commas comes back as a list: it is
-    // still the one text that stood there.
-    if (v.userType() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    // still the one text that stood there. QSettings makes it a list of
+    // variants when an element starts with "@", and writes that back as a
+    // list of texts: both read as the same text.
+    if (v.userType() == QMetaType::QStringList || v.userType() == QMetaType::QVariantList)
+        return asTheFileHoldsIt(v.toStringList().join(QLatin1Char(',')));
+    return asTheFileHoldsIt(v.toString());
 }
 
 void SettingsStore::save(const QString& app, const QString& section, const QString& key,
@@ -82,6 +135,7 @@ void SettingsStore::save(const QString& app, const QString& section, const QStri
 void SettingsStore::remove(const QString& app) {
     QSettings& settings = settingsFor(app);
     settings.clear();
+    removeAbandonedLock(filePath(app));
     settings.sync();
     const QString path = filePath(app);
     QFile::remove(path);
@@ -103,8 +157,20 @@ bool SettingsStore::flush(const QString& app) {
     // reports its own outcome.
     if (failed_.erase(app)) renew(app);
     QSettings& settings = settingsFor(app);
+    removeAbandonedLock(filePath(app));
     settings.sync();
-    if (settings.status() == QSettings::NoError) return true;
+    QSettings::Status status = settings.status();
+    if (status == QSettings::FormatError) {
+        // A file that was malformed when it was read (a line cut short, a
+        // broken section header) leaves FormatError on its QSettings for
+        // good, however the write went. A fresh QSettings reads the file as
+        // it now is and reports its own outcome of writing it.
+        renew(app);
+        QSettings& fresh = settingsFor(app);
+        fresh.sync();
+        status = fresh.status();
+    }
+    if (status == QSettings::NoError) return true;
     failed_.insert(app);
     return false;
 }

@@ -253,15 +253,17 @@ TEST_F(Modello, ShuffleDrawMapsQuartersToDirections) {
         disponi(2, 2);
         vista = VistaFinta();
         const int16_t attesa = t.NumeroCasella(2 + k.dc, 2 + k.dr);
-        // The first draw is the case; the rest go back and forth.
+        // The first draw is the case; the rest are uniform, so the shuffle
+        // ends whatever the mapping.
         bool primo = true;
-        int n = 0;
+        std::mt19937 gen(3);
+        std::uniform_real_distribution<double> uniforme(0.0, 1.0);
         vista.sorgente = [&] {
             if (primo) {
                 primo = false;
                 return k.u;
             }
-            return (n++ % 2) ? 0.0 : 0.3;
+            return uniforme(gen);
         };
         t.Mischia();
         ASSERT_FALSE(vista.mosse.empty());

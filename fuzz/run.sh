@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in a build folder of their own and runs
+# each for a bounded time, on the committed seeds plus what earlier runs in
+# that folder found. Any crash, sanitizer report, broken property, input that
+# runs past the time limit or memory past the bound fails the run; the input
+# that did it is left in the build folder as crash-*, timeout-* or oom-*.
+#
+#   fuzz/run.sh [seconds per target]     (default 60; also FUZZ_SECONDS)
+#   FUZZ_BUILD_DIR=...                   (default build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+secondi=${1:-${FUZZ_SECONDS:-60}}
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSCORRINO_FUZZ=ON -DSCORRINO_TESTS=OFF -DSCORRINO_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzz_testi fuzz_immagini
+
+# Qt's own warnings about the broken files it is fed would bury the
+# fuzzer's report.
+export QT_QPA_PLATFORM=offscreen
+export QT_LOGGING_RULES='*.debug=false;*.info=false;*.warning=false'
+# Qt keeps caches for the life of the process; memory is bounded by
+# -rss_limit_mb instead of leak checks.
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+for nome in testi immagini; do
+  trovati="$build/fuzz/corpus-$nome"
+  mkdir -p "$trovati"
+  echo "== fuzz_$nome for $secondi s"
+  "$build/fuzz/fuzz_$nome" -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build/fuzz/" "$trovati" "fuzz/corpus/$nome"
+done
