@@ -19,6 +19,7 @@
 //                      just after it
 //   rapporto_memoria   picco_MB / the decoded picture's size (target below 3)
 //   picco_decodifica_MB  the same growth for Qt's decode alone, for scale
+//   tavola_*_px        the size of the shrunk picture the tiles are cut from
 
 #include "board/frm_scorrino.h"
 #include "board/modulo_comune.h"
@@ -210,7 +211,8 @@ void BM_CostruzioneImmagine(benchmark::State& state) {
         state.counters["picco_decodifica_MB"] = piccoDecodifica / 1e6;
     }
     state.counters["MB_file"] = double(QFileInfo(p.percorso).size()) / 1e6;
-    state.counters["tavola_px"] = double(tavola.widthPixels()) * 10000 + tavola.heightPixels();
+    state.counters["tavola_larghezza_px"] = tavola.widthPixels();
+    state.counters["tavola_altezza_px"] = tavola.heightPixels();
 }
 BENCHMARK(BM_CostruzioneImmagine)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 

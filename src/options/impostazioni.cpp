@@ -1,34 +1,17 @@
 #include "options/impostazioni.h"
 
+#include "options/lettura.h"
 #include "runtime/convert.h"
-#include "runtime/failure.h"
 #include "runtime/form.h"
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"
 
 namespace scorrino {
 
-namespace {
-
-// The stored value converted, or the default converted when the stored
-// text is no value of that type: a hand-edited file never stops the start.
-template <class Convert>
-auto leggi(rt::SettingsStore& store, const QString& app, const QString& sezione, const QString& chiave,
-           const QString& predefinito, Convert converti) {
-    const QString testo = store.read(app, sezione, chiave, predefinito);
-    try {
-        return converti(testo);
-    } catch (const rt::Failure&) {
-        return converti(predefinito);
-    }
-}
-
-}  // namespace
-
 void LeggiImpostazioni(rt::SettingsStore& store, const QString& app, const QString& sezione, rt::Form& finestra,
                        ModuloComune& modulo, QString& nomeGiocatore) {
     auto piazza = [&](const QString& chiave, double attuale, auto imposta) {
-        const float valore = leggi(store, app, sezione, chiave, rt::textOf(float(attuale)), rt::floatFromText);
+        const float valore = LeggiValore(store, app, sezione, chiave, rt::textOf(float(attuale)), rt::floatFromText);
         // A value the window refuses (a negative size) leaves it as it was.
         rt::passOver([&] { imposta(valore); });
     };
@@ -37,11 +20,11 @@ void LeggiImpostazioni(rt::SettingsStore& store, const QString& app, const QStri
     piazza(kChiaveWidth, finestra.width(), [&](float v) { finestra.setWidth(v); });
     piazza(kChiaveHeight, finestra.height(), [&](float v) { finestra.setHeight(v); });
     nomeGiocatore = store.read(app, sezione, kChiaveNome, QString());
-    modulo.Modo = leggi(store, app, sezione, kChiaveModo, kDefaultModo, rt::int16FromText);
-    modulo.Varie = leggi(store, app, sezione, kChiaveVarie, kDefaultVarie, rt::int16FromText);
+    modulo.Modo = LeggiValore(store, app, sezione, kChiaveModo, kDefaultModo, rt::int16FromText);
+    modulo.Varie = LeggiValore(store, app, sezione, kChiaveVarie, kDefaultVarie, rt::int16FromText);
     modulo.FileImmagine = store.read(app, sezione, kChiaveFile, QString());
-    modulo.ColoreSfondo = leggi(store, app, sezione, kChiaveColoreSfondo, kDefaultColoreSfondo, rt::int32FromText);
-    modulo.ColoreBordo = leggi(store, app, sezione, kChiaveColoreBordo, kDefaultColoreBordo, rt::int32FromText);
+    modulo.ColoreSfondo = LeggiValore(store, app, sezione, kChiaveColoreSfondo, kDefaultColoreSfondo, rt::int32FromText);
+    modulo.ColoreBordo = LeggiValore(store, app, sezione, kChiaveColoreBordo, kDefaultColoreBordo, rt::int32FromText);
 }
 
 void SalvaImpostazioni(rt::Platform& platform, const QString& app, const QString& sezione,

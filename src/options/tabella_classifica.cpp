@@ -177,11 +177,19 @@ bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app
         for (int n = 1; n <= 10 && slot == 0; ++n)
             if (NomiClassifica[size_t(n)].isEmpty()) slot = n;
     } else {
+        // The result takes the place of the one that stands last in the
+        // sorted table: the longest time and, among equal longest times, the
+        // most moves (the lowest slot when the moves are equal too). Any
+        // other slot of that time may hold a better result than the new one,
+        // which would then be lost while a worse one stayed.
         float migliore = 0;
         for (int n = 1; n <= 10; ++n) {
-            if (TempiClassifica[size_t(n)] > migliore) {
+            const float tempo = TempiClassifica[size_t(n)];
+            const bool piuMosse = slot != 0 && tempo == migliore &&
+                                  MosseClassifica[size_t(n)] > MosseClassifica[size_t(slot)];
+            if (tempo > migliore || piuMosse) {
                 slot = n;
-                migliore = TempiClassifica[size_t(n)];
+                migliore = tempo;
             }
         }
     }

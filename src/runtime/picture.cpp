@@ -81,10 +81,15 @@ Picture decode(const QString& path, QSize bound) {
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kLargestPicturePixels)
         throw Failure(codes::OutOfMemory);
+    auto larger = [&bound](QSize s) { return s.width() > bound.width() || s.height() > bound.height(); };
+    auto within = [&bound](QSize s) { return s.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)); };
+    // Only some formats (JPEG) decode straight to a smaller size; the others
+    // decode the whole image whatever is asked, and are scaled here once it
+    // is known. The size a reader reports beforehand can be another: a GIF
+    // reports its first frame, which may be far smaller than its screen.
     bool scaled = false;
-    if (bound.isValid() && size.isValid() &&
-        (size.width() > bound.width() || size.height() > bound.height())) {
-        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    if (bound.isValid() && size.isValid() && larger(size) && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        reader.setScaledSize(within(size));
         scaled = true;
     }
     QImage image;
@@ -94,8 +99,13 @@ Picture decode(const QString& path, QSize bound) {
             throw Failure(codes::OutOfMemory);
         throw Failure(codes::InvalidPicture);
     }
+    const QSize full = scaled ? size : image.size();
+    if (bound.isValid() && !scaled && larger(full)) {
+        image = image.scaled(within(full), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled = true;
+    }
     Picture picture(std::move(image));
-    if (scaled) picture.setFullSize(size);
+    if (scaled) picture.setFullSize(full);
     return picture;
 }
 

@@ -125,9 +125,11 @@ protected:
         return ::testing::AssertionFailure() << "tiles of " << f.tavola.LarghezzaCasella << "x" << f.tavola.AltezzaCasella;
     if (!f.PictContenitore.picture().isEmpty()) return ::testing::AssertionFailure() << "the board still holds a picture";
     if (f.caption() != kPronta) return ::testing::AssertionFailure() << "title " << f.caption().toStdString();
-    for (int n = 1; n <= 16; ++n)
-        if (f.PictCasella(n).picture().image() != f.ImgNum(n).picture().image())
-            return ::testing::AssertionFailure() << "tile " << n << " does not carry its number";
+    for (int n = 1; n <= 16; ++n) {
+        const ::testing::AssertionResult numero =
+            stessiPixel(f.PictCasella(n).image().image(), f.ImgNum(n).picture().image());
+        if (!numero) return ::testing::AssertionFailure() << "tile " << n << " does not show its number: " << numero.message();
+    }
     return tavolaInOrdine(f);
 }
 
@@ -404,7 +406,6 @@ TEST_F(Immagine, AWholePictureGamePlayedToTheSolvedBoard) {
 }
 
 TEST_F(Immagine, EveryGameLoadsTheFileAgain) {
-    classificaImbattibile(ps);
     const QString percorso = file(QStringLiteral("figura.bmp"));
     salva(tracciabile(80, 60), percorso, "BMP");
     FrmScorrino& f = costruisci(percorso, VarieRidimensiona);

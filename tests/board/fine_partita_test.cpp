@@ -270,6 +270,65 @@ INSTANTIATE_TEST_SUITE_P(Casi, IngressoTabellaPiena,
                                            Ingresso{20, 6, false, "2"}, Ingresso{20, 8, false, "2"},
                                            Ingresso{21, 2, false, "2,1"}));
 
+// The longest time, 2.0 seconds, stands in slot 4 with 4 moves and in slot
+// 9 with 999: the new result must push out slot 9, the last of the sorted
+// table, never slot 4, which is better than the new result.
+TEST(TabellaPiena, AnEnteringResultPushesOutTheLastRowNotABetterOneOfTheSameTime) {
+    struct Caso {
+        int ticks;
+        const char* secondi;
+        Riga nona, decima;  // rows 9 and 10 of the dialog after the game
+    };
+    const Caso casi[] = {
+        {20, "2", {"9°", "Lento4", "2,0", "4", "30/12/1899", "00:00"}, {"10°", "Nuovo", "2,0", "6", "06/05/2024", "10:20"}},
+        {19, "1,9", {"9°", "Nuovo", "1,9", "6", "06/05/2024", "10:20"}, {"10°", "Lento4", "2,0", "4", "30/12/1899", "00:00"}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(::testing::Message() << k.ticks << " ticks");
+        ProgramState stato;
+        stato.platform.setNow(kAdesso);
+        for (int n = 1; n <= 10; ++n) {
+            const QString s = QStringLiteral("Giocatori\\%1").arg(n);
+            const bool lento = n == 4 || n == 9;
+            stato.stored(s, QStringLiteral("Nome"), lento ? QStringLiteral("Lento%1").arg(n) : QStringLiteral("Svelto%1").arg(n));
+            stato.stored(s, QStringLiteral("Mosse"), n == 4 ? QStringLiteral("4") : n == 9 ? QStringLiteral("999") : QStringLiteral("0"));
+            stato.stored(s, QStringLiteral("Secondi"), lento ? QStringLiteral("2") : QStringLiteral("1"));
+            stato.stored(s, QStringLiteral("Decimi"), QStringLiteral("0"));
+        }
+        attendiDialogo(stato.ui);
+        FrmScorrino f(stato.platform, stato.modulo);
+        f.load();
+        ASSERT_EQ(f.classifica.MossePeggiori, 999);
+        f.CostruisciCaselle();
+        f.PictCasella(16).setVisible(false);
+        f.tavola.MappaVuoto(4, 4) = 1;
+        f.tavola.PartitaPronta = true;
+        f.tavola.ContaMosse = 0;
+        for (uint8_t d : {MossaDestra, MossaSinistra, MossaDestra, MossaSinistra, MossaDestra}) {
+            f.tavola.Direzione = d;
+            f.tavola.ProvaMossa();
+        }
+        for (int i = 0; i < k.ticks; ++i) f.Timer1.tick();
+        std::vector<Riga> griglia;
+        stato.ui.expectInput(domanda(k.secondi, 6), "Nuovo");
+        stato.ui.expectModal([&griglia](rt::Form& finestra) {
+            FrmGrigliaMosse* d = comeDialogo(finestra);
+            if (!d) return finestra.unload();
+            for (int r = 1; r <= 10; ++r) griglia.push_back(rigaGriglia(*d, r));
+            QTest::mouseClick(d->CmdOk.widget(), Qt::LeftButton);
+        });
+        clic(f, 15);
+        ASSERT_TRUE(stato.ui.finished());
+        const auto nome = [&stato](int n) { return stato.read(QStringLiteral("Giocatori\\%1").arg(n), QStringLiteral("Nome")); };
+        EXPECT_EQ(nome(9), QStringLiteral("Nuovo"));
+        EXPECT_EQ(nome(4), QStringLiteral("Lento4")) << "a better result of the same time was pushed out";
+        ASSERT_EQ(griglia.size(), 10u);
+        EXPECT_EQ(griglia[8], k.nona) << testo(griglia[8]);
+        EXPECT_EQ(griglia[9], k.decima) << testo(griglia[9]);
+        f.unload();
+    }
+}
+
 TEST_F(FinePartita, AGameThatDoesNotEnterShowsItsResultAndStoresNothing) {
     classificaImbattibile(ps);
     ps.stored(kForm, QStringLiteral("Nome"), QStringLiteral("Gianna"));

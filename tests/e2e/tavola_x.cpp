@@ -7,13 +7,59 @@
 //                             would (WM_DELETE_WINDOW), which is what raises
 //                             the program's close request; there is no window
 //                             manager under the bare X server.
+//
+// and, for playing whole games, where SOURCE is a window id or a PNG file and
+// KIND tells what the tiles show: "numeri" (the stored pictures at 100x100),
+// "piccoli" (the same scaled to 80x80) or "immagine=FILE" (the pieces of a
+// picture):
+//   tavola_x foto WINDOW FILE.png         keeps what the window shows;
+//   tavola_x tavola KIND SOURCE           reads the whole board: prints
+//                                         "tavola" and the 16 tile numbers in
+//                                         reading order (16 is the empty
+//                                         cell), "casella X Y W H" (the top
+//                                         left cell and the tile size, window
+//                                         pixels), "vicina C R X Y" (a tile
+//                                         that borders the empty cell and its
+//                                         centre), "dopo ..." (the board once
+//                                         that tile has moved) and "bordo"
+//                                         with the cells whose tile shows a
+//                                         border (a pressed tile);
+//   tavola_x attendi KIND WINDOW "BOARD" SECONDS [BORDER]
+//                                         waits until the window shows BOARD
+//                                         (16 numbers) and, when BORDER is
+//                                         given, exactly that "bordo" list
+//                                         ("-" for none); says what it saw
+//                                         when the time runs out;
+//   tavola_x risolvi "BOARD"              prints the moves that solve BOARD,
+//                                         one a line: the arrow key and the
+//                                         board after it;
+//   tavola_x intera WINDOW FILE SECONDS   waits until the board shows the
+//                                         whole picture FILE, uncut;
+//   tavola_x immagine FILE W H            writes a picture for the picture
+//                                         mode whose pieces all differ;
+//   tavola_x cornice WINDOW               prints "finestra X Y W H" (place on
+//                                         the screen, inner size) and
+//                                         "cornice X Y W H" (the coloured
+//                                         frame around the board, bordered,
+//                                         in window pixels).
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {

@@ -121,7 +121,9 @@ TEST_F(Resistenza, AThousandPictureGamesLeaveNoWidgetAndNoMemoryBehind) {
     ASSERT_EQ(ps.modulo.Modo, ModoImmagine);
     ASSERT_EQ(f.caption(), kClicImmagine);
     const long prima = memoriaResidente();
-    if (kMemoriaSignificativa) ASSERT_GT(prima, 0) << "VmRSS cannot be read from /proc/self/status";
+    if (kMemoriaSignificativa) {
+        ASSERT_GT(prima, 0) << "VmRSS cannot be read from /proc/self/status";
+    }
 
     std::vector<Misura> misure;
     for (int partita = 1; partita <= kPartite; ++partita) {
@@ -141,6 +143,10 @@ TEST_F(Resistenza, AThousandPictureGamesLeaveNoWidgetAndNoMemoryBehind) {
         // the click on the picture.
         ASSERT_EQ(f.caption(), kClicImmagine) << "game " << partita;
         ASSERT_EQ(f.PictCasella.count(), 17) << "game " << partita;
+        // The program's event loop runs while the player looks at the new
+        // picture: what the windows of this game queued (their showing,
+        // hiding and focus) is delivered, as it is in the program.
+        QCoreApplication::processEvents();
         if (partita % kMisuraDa == 0) misure.push_back({partita, widgetVivi(), memoriaResidente()});
     }
     // And the next game still starts on a sound board.
@@ -166,3 +172,4 @@ TEST_F(Resistenza, AThousandPictureGamesLeaveNoWidgetAndNoMemoryBehind) {
 }
 
 }  // namespace
+
