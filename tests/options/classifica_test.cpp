@@ -140,15 +140,33 @@ TEST_F(ClassificaTest, FirstResultGoesToSlotOneAndWritesOnlyItsSection) {
     EXPECT_EQ(stato.read("Giocatori\\2", "Nome"), "Bruno");
 }
 
-TEST_F(ClassificaTest, FullTableReplacesTheLowestSlotOfTheLongestTime) {
+struct CasoSostituzione {
+    const char* mosse4;
+    const char* mosse9;
+    const char* sostituito;
+    const char* tenuto;
+};
+
+class SostituzioneTest : public ClassificaTest, public ::testing::WithParamInterface<CasoSostituzione> {};
+
+// The new result takes the place of the row that stands last: the longest
+// time, then the most moves, then the lowest slot. Replacing another slot of
+// the same time would drop a better result and keep a worse one.
+TEST_P(SostituzioneTest, FullTableReplacesTheLastRowOfTheLongestTime) {
+    const CasoSostituzione& c = GetParam();
     for (int n = 1; n <= 10; ++n) scrivi(n, {QStringLiteral("G%1").arg(n), "50", data(n), "20", "0"});
-    scrivi(4, {"Lento4", "10", data(4), "95", "2"});
-    scrivi(9, {"Lento9", "999", data(9), "95", "2"});
+    scrivi(4, {"Lento4", c.mosse4, data(4), "95", "2"});
+    scrivi(9, {"Lento9", c.mosse9, data(9), "95", "2"});
     leggi();
     ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Nuovo", 30, quando(22), 15.5f));
-    EXPECT_EQ(stato.read("Giocatori\\4", "Nome"), "Nuovo");
-    EXPECT_EQ(stato.read("Giocatori\\9", "Nome"), "Lento9");
+    EXPECT_EQ(stato.read(QStringLiteral("Giocatori\\") + c.sostituito, "Nome"), "Nuovo");
+    EXPECT_EQ(stato.read(QStringLiteral("Giocatori\\") + c.tenuto, "Nome"), QStringLiteral("Lento") + c.tenuto);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, SostituzioneTest,
+                         ::testing::Values(CasoSostituzione{"10", "999", "9", "4"},
+                                           CasoSostituzione{"999", "10", "4", "9"},
+                                           CasoSostituzione{"70", "70", "4", "9"}));
 
 TEST_F(ClassificaTest, FullTableReplacesANamedSlotWithoutATimeAndWritesUntimedSlotsAsZero) {
     for (int n = 1; n <= 10; ++n) scrivi(n, {QStringLiteral("G%1").arg(n), "50", data(n), "20", "0"});
