@@ -175,7 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f.caption() != QStringLiteral("Il tempo parte alla prima mossa.")) guasto("the game did not start", f.caption());
     if (!f.tavola.PartitaPronta) guasto("the game is not ready");
 
-    // The tiles of the build before were put away with deleteLater.
+    // What the event loop does between two games: paint the board and its
+    // tiles, and destroy the tiles of the build before.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -59,7 +59,8 @@ public:
     // The moves threshold, once the dialog has closed.
     void SogliaMosse(const TabellaClassifica& tabella);
 
-    // Puts a result into the free slot or the slot of the longest time and
+    // Puts a result into the first free slot or, in a full table, into the
+    // slot that stands last (the longest time, then the most moves), and
     // writes the table back; false when the store could not be written.
     bool InserisciRisultato(rt::SettingsStore& store, const QString& applicazione, const QString& nome,
                             int32_t mosse, const QDateTime& quando, float secondi);

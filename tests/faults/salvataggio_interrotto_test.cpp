@@ -38,10 +38,11 @@ constexpr int kUccisioni = 200;
 // About 220 KB of store: one save takes a good part of the loop's time, so
 // most kills land inside a write rather than between two.
 constexpr int kLunghezzaNome = 20000;
-// The kill comes up to 40 ms after the loop has read the store: a few
-// generations at most, and some eight seconds of waiting over the 200 kills
-// at the very worst (four on average).
-constexpr int kRitardoMassimoUs = 40000;
+// The kill comes up to 30 ms after the loop has reported none, one or two
+// saves of this run: wherever a slow build (the sanitizers') has got to, some
+// kills land in the first save and some in later ones. Six seconds of
+// waiting over the 200 kills at the very worst, three on average.
+constexpr int kRitardoMassimoUs = 30000;
 // Bounds on waiting for the loop, far above what it needs.
 constexpr int kAttesaMs = 60000;
 
@@ -54,6 +55,7 @@ struct Resoconto {
     std::optional<int32_t> pronto;
     int32_t classifica = 0;  // highest "classifica g" line, 0 for none
     int32_t form = 0;        // highest "form g" line, 0 for none
+    int salvataggi = 0;      // "classifica" and "form" lines
     QString estraneo;        // any line that is none of these
 };
 
@@ -69,8 +71,10 @@ void leggiRighe(QProcess& p, Resoconto& r) {
             r.pronto = g;
         } else if (parti[0] == QLatin1String("classifica")) {
             r.classifica = std::max(r.classifica, g);
+            ++r.salvataggi;
         } else if (parti[0] == QLatin1String("form")) {
             r.form = std::max(r.form, g);
+            ++r.salvataggi;
         } else {
             r.estraneo += riga + QLatin1Char('\n');
         }
@@ -86,16 +90,18 @@ void avvia(QProcess& p, const QString& cartella, std::optional<int> generazioni 
     p.start();
 }
 
-bool attendiPronto(QProcess& p, Resoconto& r) {
+// Reads the loop's reports until the condition holds, within the bound.
+template <class Condizione>
+bool attendi(QProcess& p, Resoconto& r, Condizione condizione) {
     QDeadlineTimer scadenza(kAttesaMs);
-    while (!r.pronto && !scadenza.hasExpired()) {
+    while (!condizione() && !scadenza.hasExpired()) {
         if (!p.canReadLine() && !p.waitForReadyRead(int(std::max<qint64>(1, scadenza.remainingTime())))) {
             if (p.state() == QProcess::NotRunning) break;
             continue;
         }
         leggiRighe(p, r);
     }
-    return r.pronto.has_value();
+    return condizione();
 }
 
 // The two generations the store holds: of the latest result in the ranking
@@ -220,25 +226,30 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
     SCOPED_TRACE(::testing::Message() << "random seed " << seme);
     std::mt19937 caso(seme);
     std::uniform_int_distribution<int> ritardo(0, kRitardoMassimoUs);
+    std::uniform_int_distribution<int> dopoSalvataggi(0, 2);
 
     const QFileInfo fileStore(rt::SettingsStore(dir.path()).filePath(kApp));
     const QDir cartellaStore = fileStore.dir();
     const QString nomeStore = fileStore.fileName();
     const QString lock = nomeStore + QStringLiteral(".lock");
     Generazioni prima;
-    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conAltri = 0;
+    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conAltri = 0, dentro = 0;
     for (int i = 1; i <= kUccisioni; ++i) {
         SCOPED_TRACE(::testing::Message() << "kill " << i);
         QProcess p;
         avvia(p, dir.path());
         ASSERT_TRUE(p.waitForStarted(kAttesaMs)) << p.errorString().toStdString();
         Resoconto r;
-        ASSERT_TRUE(attendiPronto(p, r)) << "the loop never read the store; it said: "
-                                         << p.readAllStandardError().toStdString();
+        ASSERT_TRUE(attendi(p, r, [&] { return r.pronto.has_value(); }))
+            << "the loop never read the store; it said: " << p.readAllStandardError().toStdString();
         // The loop found what the last kill left.
         ASSERT_EQ(*r.pronto, std::max(prima.classifica, prima.form));
 
-        // The moment of the kill: anywhere in the next few saves.
+        // The moment of the kill: anywhere in the save after the reported ones.
+        const int salvati = dopoSalvataggi(caso);
+        ASSERT_TRUE(attendi(p, r, [&] { return r.salvataggi >= salvati; }))
+            << "the loop made " << r.salvataggi << " saves of " << salvati << "; it said: "
+            << p.readAllStandardError().toStdString();
         std::this_thread::sleep_for(std::chrono::microseconds(ritardo(caso)));
         p.kill();
         ASSERT_TRUE(p.waitForFinished(kAttesaMs));
@@ -252,6 +263,9 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
         QStringList altri = estranei(dir.path());
         if (altri.contains(lock)) {
             ++conLock;
+            // Once this run has saved, a lock can only be that of a save
+            // the kill interrupted.
+            if (r.salvataggi > 0) ++dentro;
             if (QFileInfo(cartellaStore.filePath(lock)).size() == 0) ++conLockVuoto;
         }
         altri.removeIf([&](const QString& nome) { return fileDiLock(nome, nomeStore); });
@@ -279,7 +293,7 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
     std::cout << "[ figures  ] " << kUccisioni << " kills: " << vecchie << " left the store as last reported, " << nuove
               << " found a save that had reached the disk unreported, " << senzaSalvataggi
               << " came before the run's first save; " << conLock << " left the store's lock file behind ("
-              << conLockVuoto << " of them empty), " << conAltri << " left other stray files; store at result "
+              << conLockVuoto << " of them empty), " << dentro << " of these after a save of the run, so inside the next one; " << conAltri << " left other stray files; store at result "
               << prima.classifica << ", section \"Form\" " << prima.form << std::endl;
 
     // The loop goes on after all that, taking over whatever lock the last

@@ -5,7 +5,9 @@
 
 #include "dialogo.h"
 #include "options/classifica.h"
+#include "runtime/convert.h"
 
+#include <QLocale>
 #include <QTableWidget>
 
 #include <array>
@@ -208,6 +210,33 @@ TEST_F(GrigliaClassifica, ColumnsAlignRightButTheNameAndTheDialogTakesTheColumns
             << "column " << c << " of the header";
     }
 }
+
+struct Locale {
+    QLocale locale;
+    Riga riga;
+};
+
+void PrintTo(const Locale& l, std::ostream* os) { *os << l.locale.name().toStdString(); }
+
+class LocaleGriglia : public GrigliaClassifica, public ::testing::WithParamInterface<Locale> {
+protected:
+    void SetUp() override { QLocale::setDefault(GetParam().locale); }
+    void TearDown() override { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+};
+
+// Written in the user's locale and shown in it: decimal separator, date
+// order, the short time with its day half where the locale has one.
+TEST_P(LocaleGriglia, TimeDateAndTimeOfDayFollowTheUsersLocale) {
+    scrivi({3, "Ada", "143", rt::textOf(QDateTime(QDate(2026, 3, 1), QTime(20, 5, 9))), rt::textOf(12.0f), "3"});
+    attese(mostra(), {GetParam().riga});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locali, LocaleGriglia,
+    ::testing::Values(Locale{QLocale(QLocale::Italian, QLocale::Italy), {"1°", "Ada", "12,3", "143", "01/03/2026", "20:05"}},
+                      Locale{QLocale(QLocale::English, QLocale::UnitedStates), {"1°", "Ada", "12.3", "143", "3/1/2026", "8:05 PM"}},
+                      Locale{QLocale(QLocale::German, QLocale::Germany), {"1°", "Ada", "12,3", "143", "01.03.2026", "20:05"}}),
+    [](const ::testing::TestParamInfo<Locale>& i) { return i.param.locale.name().toStdString(); });
 
 struct Guasto {
     const char* nome;
