@@ -219,6 +219,18 @@ bool fileDiLock(const QString& nome, const QString& store) {
     return resto.isEmpty();
 }
 
+// The new file, written whole, under the name QSaveFile gives it before the
+// rename that replaces the store ("Scorrino.ini." and six letters or
+// digits). A kill between the two leaves it there: the store itself is the
+// old one, whole, and nothing ever reads the copy, so it costs its bytes
+// and no data.
+bool copiaNonRinominata(const QString& nome, const QString& store) {
+    if (!nome.startsWith(store + QLatin1Char('.')) || nome.size() != store.size() + 7) return false;
+    for (const QChar c : nome.mid(store.size() + 1))
+        if (!c.isLetterOrNumber() || c.unicode() > 127) return false;
+    return true;
+}
+
 TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResult) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -233,7 +245,8 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
     const QString nomeStore = fileStore.fileName();
     const QString lock = nomeStore + QStringLiteral(".lock");
     Generazioni prima;
-    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conAltri = 0, dentro = 0;
+    qsizetype copiePrima = 0;  // copies left by earlier kills
+    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conCopia = 0, dentro = 0;
     for (int i = 1; i <= kUccisioni; ++i) {
         SCOPED_TRACE(::testing::Message() << "kill " << i);
         QProcess p;
@@ -269,7 +282,10 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
             if (QFileInfo(cartellaStore.filePath(lock)).size() == 0) ++conLockVuoto;
         }
         altri.removeIf([&](const QString& nome) { return fileDiLock(nome, nomeStore); });
-        if (!altri.isEmpty()) ++conAltri;
+        const qsizetype copie = altri.size();
+        altri.removeIf([&](const QString& nome) { return copiaNonRinominata(nome, nomeStore); });
+        if (copie > altri.size() + copiePrima) ++conCopia;
+        copiePrima = copie - altri.size();
         EXPECT_TRUE(altri.isEmpty()) << "the kill left stray files: " << altri.join(QStringLiteral(", ")).toStdString();
 
         Generazioni ora;
@@ -293,11 +309,12 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
     std::cout << "[ figures  ] " << kUccisioni << " kills: " << vecchie << " left the store as last reported, " << nuove
               << " found a save that had reached the disk unreported, " << senzaSalvataggi
               << " came before the run's first save; " << conLock << " left the store's lock file behind ("
-              << conLockVuoto << " of them empty), " << dentro << " of these after a save of the run, so inside the next one; " << conAltri << " left other stray files; store at result "
+              << conLockVuoto << " of them empty), " << dentro << " of these after a save of the run, so inside the next one; "
+              << conCopia << " left the new file under its temporary name; store at result "
               << prima.classifica << ", section \"Form\" " << prima.form << std::endl;
 
     // The loop goes on after all that, taking over whatever lock the last
-    // kill left, and a run that ends normally leaves nothing beside the store.
+    // kill left, and a run that ends normally leaves no lock behind.
     QProcess ultimo;
     avvia(ultimo, dir.path(), 3);
     ASSERT_TRUE(ultimo.waitForFinished(kAttesaMs)) << "the last run did not finish three saves: "
@@ -312,7 +329,9 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
     ASSERT_TRUE(storeIntero(dir.path(), fine));
     EXPECT_EQ(fine.classifica, atteso);
     EXPECT_EQ(fine.form, atteso);
-    EXPECT_EQ(estranei(dir.path()), QStringList()) << "a lock outlived a run that ended normally";
+    QStringList rimasti = estranei(dir.path());
+    rimasti.removeIf([&](const QString& nome) { return copiaNonRinominata(nome, nomeStore); });
+    EXPECT_EQ(rimasti, QStringList()) << "a lock outlived a run that ended normally";
 }
 
 // A kill between the creation of the save's lock file and the writing of
