@@ -141,28 +141,6 @@ FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
     CmdColore(1).setVisible(true);
     LblColore(1).setVisible(true);
 
-    VScroll1.setTabIndex(0);
-    HScroll1.setTabIndex(1);
-    FrameBuco.setTabIndex(2);
-    FramePrincipale.setTabIndex(3);
-    FrameFile.setTabIndex(4);
-    TxtFile.setTabIndex(5);
-    CmdSfoglia.setTabIndex(6);
-    CheckVarie(2).setTabIndex(7);
-    CmdFine.setTabIndex(8);
-    CmdColore(1).setTabIndex(9);
-    CmdColore(0).setTabIndex(10);
-    CheckVarie(3).setTabIndex(11);
-    CheckVarie(1).setTabIndex(12);
-    CheckVarie(0).setTabIndex(13);
-    CmdOk.setTabIndex(14);
-    OptGioco(2).setTabIndex(15);
-    OptGioco(1).setTabIndex(16);
-    OptGioco(0).setTabIndex(17);
-    LblColore(1).setTabIndex(18);
-    LblColore(0).setTabIndex(19);
-    Grid1.setTabIndex(20);
-    CheckVarie(4).setTabIndex(21);
     rt::applyTabOrder({&VScroll1, &HScroll1, &FrameBuco, &FramePrincipale, &FrameFile, &TxtFile, &CmdSfoglia,
                        &CheckVarie(2), &CmdFine, &CmdColore(1), &CmdColore(0), &CheckVarie(3), &CheckVarie(1),
                        &CheckVarie(0), &CmdOk, &OptGioco(2), &OptGioco(1), &OptGioco(0), &LblColore(1),

@@ -296,12 +296,11 @@ void TextBox::setText(const QString& text) { edit_->setText(text); }
 
 // ---------------------------------------------------------------------------
 
-void applyTabOrder(std::vector<const Control*> controls) {
+void applyTabOrder(std::vector<Control*> controls) {
+    for (size_t i = 0; i < controls.size(); ++i) controls[i]->setTabIndex(int(i));
     // Controls that never take the focus (labels, frames) keep their tab
     // index but have no place in Qt's chain, which would break at them.
     std::erase_if(controls, [](const Control* c) { return !c->widget() || c->widget()->focusPolicy() == Qt::NoFocus; });
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const Control* a, const Control* b) { return a->tabIndex() < b->tabIndex(); });
     for (size_t i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls[i - 1]->widget(), controls[i]->widget());
 }

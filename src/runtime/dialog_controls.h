@@ -132,7 +132,8 @@ private:
     QMetaObject::Connection changed_;
 };
 
-// Makes Tab walk the controls in the order of their tab indexes.
-void applyTabOrder(std::vector<const Control*> controls);
+// Gives the controls their tab indexes in the order listed, and makes Tab
+// walk them in that order.
+void applyTabOrder(std::vector<Control*> controls);
 
 }  // namespace rt

@@ -172,16 +172,17 @@ TEST_F(ControlliTest, LabelShowsItsBackColourInsideItsBorder) {
     EXPECT_EQ(codiceFallimento([&] { etichetta.setBorderStyle(2); }), rt::codes::InvalidProperty);
 }
 
-TEST_F(ControlliTest, TabWalksControlsByTabIndex) {
+TEST_F(ControlliTest, TabWalksControlsInTheOrderListed) {
     rt::CommandButton a(&finestra, QStringLiteral("a")), b(&finestra, QStringLiteral("b"));
     rt::Label etichetta(&finestra);  // takes no focus: Tab passes it by
     rt::CommandButton c(&finestra, QStringLiteral("c"));
-    a.setTabIndex(3);
-    b.setTabIndex(0);
-    etichetta.setTabIndex(1);
-    c.setTabIndex(2);
-    rt::applyTabOrder({&a, &b, &etichetta, &c});
+    // Created a, b, c: the listed order, not the creation order, rules.
+    rt::applyTabOrder({&b, &etichetta, &c, &a});
     EXPECT_EQ(ordineTab(b.widget(), 3), (std::vector<QWidget*>{c.widget(), a.widget(), b.widget()}));
+    EXPECT_EQ(b.tabIndex(), 0);
+    EXPECT_EQ(etichetta.tabIndex(), 1);
+    EXPECT_EQ(c.tabIndex(), 2);
+    EXPECT_EQ(a.tabIndex(), 3);
 }
 
 // ---------------------------------------------------------------------------
