@@ -16,6 +16,8 @@
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"
 
+#include "banco.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -32,23 +34,8 @@
 
 namespace {
 
-// Nobody answers: the preview of a readable picture asks nothing, so any
-// prompt means the benchmark measures something else.
-class NessunaDomanda : public rt::Interaction {
-public:
-    [[noreturn]] static void fallisci(const char* cosa) {
-        std::fprintf(stderr, "unexpected %s during the benchmark\n", cosa);
-        std::abort();
-    }
-    int messageBox(const QString& text, int, const QString&) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        fallisci("message box");
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { fallisci("input box"); }
-    std::optional<QString> openFile(const rt::FileRequest&) override { fallisci("file dialog"); }
-    std::optional<int32_t> chooseColour(int32_t, int) override { fallisci("colour dialog"); }
-    void showModal(rt::Form&) override { fallisci("modal window"); }
-};
+// Nobody answers: the preview of a readable picture asks nothing.
+using NessunaDomanda = banco::GiocatoreMuto;
 
 // Smooth gradients and shapes under per-pixel noise: compresses like a
 // photograph, not like a flat test card.

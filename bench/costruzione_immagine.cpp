@@ -28,6 +28,8 @@
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"
 
+#include "banco.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -54,20 +56,8 @@ constexpr double kByteDecodificati = double(kLarghezza) * kAltezza * 4;
 // The player starts every game from the dialog and sees no other prompt: a
 // message box means the picture did not load, and the figures would measure
 // something else.
-class Giocatore : public rt::Interaction {
+class Giocatore : public banco::GiocatoreMuto {
 public:
-    [[noreturn]] static void fallisci(const char* cosa) {
-        std::fprintf(stderr, "unexpected %s during the benchmark\n", cosa);
-        std::abort();
-    }
-    int messageBox(const QString& text, int, const QString&) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        fallisci("message box");
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { fallisci("input box"); }
-    std::optional<QString> openFile(const rt::FileRequest&) override { fallisci("file dialog"); }
-    std::optional<int32_t> chooseColour(int32_t, int) override { fallisci("colour dialog"); }
-    // Closed by the program, the dialog leaves Continua true: play starts.
     void showModal(rt::Form& form) override { form.unload(rt::CloseKind::Program); }
 };
 
@@ -166,12 +156,7 @@ Programma& programma() {
     return *gProgramma;
 }
 
-// The tiles a build destroys go when the event loop next runs; the loop
-// runs between two games, so it runs between two builds here too.
-void cicloEventi() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using banco::cicloEventi;
 
 QImage decodificaQt(const QString& percorso) {
     QImageReader lettore(percorso);

@@ -17,6 +17,8 @@
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"
 
+#include "banco.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -114,12 +116,7 @@ struct Programma {
     std::unique_ptr<scorrino::FrmScorrino> finestra;
 };
 
-// The tiles a build destroys go when the event loop next runs; it runs
-// between two games, so it runs between two iterations here too.
-void cicloEventi() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using banco::cicloEventi;
 
 Programma& programma() {
     static int argc = 1;
