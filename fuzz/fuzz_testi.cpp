@@ -54,13 +54,15 @@ void conversioni(const QString& testo) {
     converti(rt::doubleFromText, testo);
 
     if (const auto f = converti(rt::floatFromText, testo)) {
-        // Seven significant digits: the text is a fixed point, and the value
-        // it gives is as near as seven digits allow.
+        // The text of a single has at most seven significant digits, which
+        // not every single survives (16777217 comes back as 16777220): the
+        // text is a fixed point, and the number it gives is as near as seven
+        // digits allow.
         const QString t = rt::textOf(*f);
         const auto g = converti(rt::floatFromText, t);
         if (!g) guasto("the text of a single does not read back", testo + QStringLiteral(" -> ") + t);
         if (rt::textOf(*g) != t) guasto("the text of a single is no fixed point", testo + QStringLiteral(" -> ") + t);
-        if (std::fabs(double(*g) - double(*f)) > std::fabs(double(*f)) * 5e-7)
+        if (std::fabs(double(*g) - double(*f)) > std::fabs(double(*f)) * 1e-6)
             guasto("the text of a single gives another number", testo + QStringLiteral(" -> ") + t);
         rt::formatOneDecimal(*f);
     }

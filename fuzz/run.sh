@@ -7,6 +7,7 @@
 #
 #   fuzz/run.sh [seconds per target]     (default 60; also FUZZ_SECONDS)
 #   FUZZ_BUILD_DIR=...                   (default build-fuzz)
+#   FUZZ_SEED=...                        (default 1: a run repeats the last one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,8 +23,9 @@ cmake --build "$build" --target fuzz_testi fuzz_immagini
 export QT_QPA_PLATFORM=offscreen
 export QT_LOGGING_RULES='*.debug=false;*.info=false;*.warning=false'
 # Qt keeps caches for the life of the process; memory is bounded by
-# -rss_limit_mb instead of leak checks.
-export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+# -rss_limit_mb instead of leak checks. A smaller quarantine keeps the
+# sanitizer's own share of that bound small next to a large picture's.
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 for nome in testi immagini; do
@@ -31,5 +33,5 @@ for nome in testi immagini; do
   mkdir -p "$trovati"
   echo "== fuzz_$nome for $secondi s"
   "$build/fuzz/fuzz_$nome" -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build/fuzz/" "$trovati" "fuzz/corpus/$nome"
+    -seed="${FUZZ_SEED:-1}" -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build/fuzz/" "$trovati" "fuzz/corpus/$nome"
 done

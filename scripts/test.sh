@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Scorrino with its tests and runs the whole
 # suite: once in a normal build (with the end-to-end run in a real X server),
-# once in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# once in an AddressSanitizer + UndefinedBehaviorSanitizer build; then the
+# fuzz targets run for a bounded time (FUZZ_SECONDS each, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,3 +16,5 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCORRINO_SANITIZE=O
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^e2e$'
+
+fuzz/run.sh "${FUZZ_SECONDS:-60}"

@@ -25,6 +25,19 @@ int windowPixels(double twips) {
     if (!(std::fabs(pixels) <= QWIDGETSIZE_MAX)) throw Failure(codes::Overflow);
     return int(pixels);
 }
+
+// The frame of the last window that the window system told its frame. Under
+// a reparenting window manager (X11) a window learns its own frame only once
+// it is on the screen, where the platform knows it beforehand; until then a
+// window takes this one, since the window manager frames the program's
+// windows alike. Without it the game window, fitted to its board before its
+// first showing, counted no border in Width - ScaleWidth and lost the frame's
+// thickness from its client area as soon as the frame came (at the player's
+// first move of the window): scroll bars over a board it had been fitted to.
+QMargins& frameSeenLast() {
+    static QMargins frame;
+    return frame;
+}
 }  // namespace
 
 class Form::Widget : public QWidget {
@@ -103,7 +116,10 @@ void Form::setIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
 // while the window is hidden.
 QMargins Form::frame() const {
     const QWindow* handle = window_->windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    const QMargins own = handle ? handle->frameMargins() : QMargins();
+    if (own.isNull()) return frameSeenLast();
+    frameSeenLast() = own;
+    return own;
 }
 
 // Width and Height are the outer size: the client area is what the frame
@@ -131,19 +147,17 @@ double Form::height() const {
     return twipsFromPixels(outer_.height());
 }
 
+// A frame that changed since the client area was derived leaves the outer
+// size as it is (playerResized): the client area is what it will leave.
 double Form::scaleWidth() const {
-    if (state_ == kStateMaximised) {
-        const QMargins m = frame();
-        return twipsFromPixels(platform_.usableScreenPixels().width() - m.left() - m.right());
-    }
-    return twipsFromPixels(client_.width());
+    const QMargins m = frame();
+    if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().width() - m.left() - m.right());
+    return twipsFromPixels(m == derivedFrom_ ? client_.width() : std::max(1, outer_.width() - m.left() - m.right()));
 }
 double Form::scaleHeight() const {
-    if (state_ == kStateMaximised) {
-        const QMargins m = frame();
-        return twipsFromPixels(platform_.usableScreenPixels().height() - m.top() - m.bottom());
-    }
-    return twipsFromPixels(client_.height());
+    const QMargins m = frame();
+    if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().height() - m.top() - m.bottom());
+    return twipsFromPixels(m == derivedFrom_ ? client_.height() : std::max(1, outer_.height() - m.top() - m.bottom()));
 }
 
 void Form::setLeft(double twips) {
@@ -178,7 +192,15 @@ void Form::setHeight(double twips) {
 
 void Form::applyPlacement() {
     if (state_ != kStateNormal) return;
-    window_->move(position_);
+    // The place is the frame's top left. A native window that does not know
+    // its frame yet gets its client area put at the point given, so the frame
+    // that will come round it goes on top: without it the game window, put
+    // back at its stored place at start, stood a title bar higher at every
+    // run.
+    QPoint where = position_;
+    const QWindow* handle = window_->windowHandle();
+    if (handle && handle->frameMargins().isNull()) where += QPoint(frame().left(), frame().top());
+    window_->move(where);
     window_->resize(client_);
 }
 
@@ -241,6 +263,9 @@ void Form::showModal() {
 
 void Form::unload(CloseKind kind) {
     if (!loaded_) return;
+    // A window on the screen has its frame by now: the windows shown after it
+    // take it until they learn their own (frameSeenLast).
+    if (visible_) frame();
     onCloseRequest(kind);
     loaded_ = false;
     visible_ = false;
@@ -282,6 +307,11 @@ void Form::playerResized(QSize client) {
 
 void Form::playerMoved(QPoint frameTopLeft) {
     if (showing_ || state_ != kStateNormal || !visible_) return;
+    // A window that does not know its frame yet reports its client area's
+    // place: the frame coming round it starts that much above and left of it
+    // (as applyPlacement put it).
+    const QWindow* handle = window_->windowHandle();
+    if (handle && handle->frameMargins().isNull()) frameTopLeft -= QPoint(frame().left(), frame().top());
     position_ = frameTopLeft;
     if (frameChanged()) {
         deriveClient();

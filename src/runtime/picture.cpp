@@ -72,6 +72,20 @@ void allowLargestPicture() {
     if (limit != 0 && limit < kLimitMegabytes) QImageReader::setAllocationLimit(kLimitMegabytes);
 }
 
+// A file may hold colour indices beyond its own colour table (a BMP of 20
+// colours whose pixels go up to 255). Qt's painting then reads past the end
+// of the table, and can crash; the indices the file leaves without a colour
+// are shown black.
+void giveEveryIndexAColour(QImage& image) {
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_Mono && f != QImage::Format_MonoLSB && f != QImage::Format_Indexed8) return;
+    const int indices = 1 << image.depth();
+    if (image.colorCount() >= indices) return;
+    QList<QRgb> table = image.colorTable();
+    while (table.size() < indices) table.append(qRgb(0, 0, 0));
+    image.setColorTable(table);
+}
+
 Picture decode(const QString& path, QSize bound) {
     allowLargestPicture();
     QImageReader reader;
@@ -99,9 +113,12 @@ Picture decode(const QString& path, QSize bound) {
             throw Failure(codes::OutOfMemory);
         throw Failure(codes::InvalidPicture);
     }
+    giveEveryIndexAColour(image);
     const QSize full = scaled ? size : image.size();
     if (bound.isValid() && !scaled && larger(full)) {
         image = image.scaled(within(full), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Qt can scale an indexed image to one with a shorter table still.
+        giveEveryIndexAColour(image);
         scaled = true;
     }
     Picture picture(std::move(image));

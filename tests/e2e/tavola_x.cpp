@@ -21,14 +21,18 @@
 //                                         pixels), "vicina C R X Y" (a tile
 //                                         that borders the empty cell and its
 //                                         centre), "dopo ..." (the board once
-//                                         that tile has moved) and "bordo"
+//                                         that tile has moved), "bordo"
 //                                         with the cells whose tile shows a
-//                                         border (a pressed tile);
-//   tavola_x attendi KIND WINDOW "BOARD" SECONDS [BORDER]
+//                                         border (a pressed tile) or "-", and
+//                                         "sedici vuota" while tile 16 is
+//                                         hidden (the empty cell), "sedici
+//                                         visibile" once it shows;
+//   tavola_x attendi KIND WINDOW "BOARD" SECONDS [BORDER [SIXTEEN]]
 //                                         waits until the window shows BOARD
 //                                         (16 numbers) and, when BORDER is
 //                                         given, exactly that "bordo" list
-//                                         ("-" for none); says what it saw
+//                                         ("-" for none), and tile 16 as
+//                                         SIXTEEN says; says what it saw
 //                                         when the time runs out;
 //   tavola_x risolvi "BOARD"              prints the moves that solve BOARD,
 //                                         one a line: the arrow key and the
@@ -41,7 +45,10 @@
 //                                         the screen, inner size) and
 //                                         "cornice X Y W H" (the coloured
 //                                         frame around the board, bordered,
-//                                         in window pixels).
+//                                         in window pixels);
+//   tavola_x righe WINDOW                 prints how many rows of the
+//                                         ranking dialog's grid hold text,
+//                                         the header row not counted.
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -228,7 +235,7 @@ using Tavola = std::array<int, kCelle>;  // tile number per cell in reading orde
 
 struct Riferimenti {
     QSize casella;
-    std::array<QImage, kCelle> pezzi;  // 1 to 15
+    std::array<QImage, kCelle + 1> pezzi;  // 1 to 16; 16 shows only on a solved board
 };
 
 bool riferimenti(const char* tipo, Riferimenti& rif, std::string& errore) {
@@ -237,7 +244,7 @@ bool riferimenti(const char* tipo, Riferimenti& rif, std::string& errore) {
         // The stored pictures; the small tiles paint them at 80x80, which Qt
         // does with its smooth scaling, as here.
         rif.casella = piccoli ? QSize(80, 80) : QSize(100, 100);
-        for (int i = 1; i < kCelle; ++i) {
+        for (int i = 1; i <= kCelle; ++i) {
             const QString file = QStringLiteral(SCORRINO_TILES_DIR "/num%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
             QImage img = QImage(file).convertToFormat(QImage::Format_RGB32);
             if (img.size() != QSize(100, 100)) {
@@ -259,7 +266,7 @@ bool riferimenti(const char* tipo, Riferimenti& rif, std::string& errore) {
             return false;
         }
         rif.casella = QSize(img.width() / 4, img.height() / 4);
-        for (int i = 1; i < kCelle; ++i)
+        for (int i = 1; i <= kCelle; ++i)
             rif.pezzi[size_t(i)] = img.copy(QRect(QPoint((i - 1) % 4 * rif.casella.width(),
                                                          (i - 1) / 4 * rif.casella.height()),
                                                   rif.casella));
@@ -327,6 +334,7 @@ struct Lettura {
     QPoint origine;
     QSize casella;
     std::string bordate = "-";  // cells whose tile shows a border, "C,R ..."
+    std::string sedici = "vuota";  // the cell of tile 16: "vuota" (empty) or "visibile"
     std::string errore;
 };
 
@@ -363,7 +371,7 @@ Lettura leggiTavola(const QImage& img, const Riferimenti& rif) {
         int migliore = 0;
         bool bordata = false;
         double dMigliore = 1e9, dSeconda = 1e9;
-        for (int n = 1; n < kCelle; ++n) {
+        for (int n = 1; n <= kCelle; ++n) {
             const double piana = differenza(img, o, rif.pezzi[size_t(n)]);
             const double conBordo = piana > kPulita ? differenzaBordata(img, o, rif.pezzi[size_t(n)]) : piana;
             const double d = std::min(piana, conBordo);
@@ -384,6 +392,7 @@ Lettura leggiTavola(const QImage& img, const Riferimenti& rif) {
             dubbi += riga;
         }
         if (bordata) l.bordate = (l.bordate == "-" ? "" : l.bordate + " ") + cella;
+        if (migliore == kCelle) l.sedici = "visibile";
         l.t[size_t(i)] = migliore;
         ++volte[size_t(migliore)];
     }
@@ -393,7 +402,7 @@ Lettura leggiTavola(const QImage& img, const Riferimenti& rif) {
     }
     for (int n = 1; n <= kCelle; ++n)
         if (volte[size_t(n)] != 1) {
-            l.errore = "tile " + std::to_string(n) + (n == kCelle ? " (the empty cell)" : "") + " seen " +
+            l.errore = "tile " + std::to_string(n) + (n == kCelle ? " (or the empty cell)" : "") + " seen " +
                        std::to_string(volte[size_t(n)]) + " times: " + testoTavola(l.t);
             return l;
         }
@@ -439,11 +448,13 @@ int tavola(const char* tipo, const char* quale) {
                 l.origine.y() + n / 4 * h + h / 2);
     std::printf("dopo %s\n", testoTavola(muovi(l.t, n)).c_str());
     std::printf("bordo %s\n", l.bordate.c_str());
+    std::printf("sedici %s\n", l.sedici.c_str());
     return 0;
 }
 
 // Polls every 20 ms: a move shows within a frame or two.
-int attendi(const char* tipo, const char* finestra, const char* attesa, const char* secondi, const char* bordo) {
+int attendi(const char* tipo, const char* finestra, const char* attesa, const char* secondi, const char* bordo,
+            const char* sedici) {
     Riferimenti rif;
     std::string errore;
     Tavola voluta{};
@@ -461,16 +472,20 @@ int attendi(const char* tipo, const char* finestra, const char* attesa, const ch
         const QImage img = sorgente(schermo, finestra, errore);
         if (!img.isNull()) {
             const Lettura l = leggiTavola(img, rif);
-            if (l.errore.empty() && l.t == voluta && (!bordo || l.bordate == bordo)) return 0;
-            visto = l.errore.empty() ? testoTavola(l.t) + " (tiles with a border: " + l.bordate + ")" : l.errore;
+            if (l.errore.empty() && l.t == voluta && (!bordo || l.bordate == bordo) && (!sedici || l.sedici == sedici))
+                return 0;
+            visto = l.errore.empty()
+                        ? testoTavola(l.t) + " (tiles with a border: " + l.bordate + "; tile 16: " + l.sedici + ")"
+                        : l.errore;
         } else {
             visto = errore;
         }
         if (orologio.elapsed() > limite) break;
         QThread::msleep(20);
     }
-    std::fprintf(stderr, "tavola_x: after %s s the window shows %s, not %s%s%s\n", secondi, visto.c_str(), attesa,
-                 bordo ? " with a border on " : "", bordo ? bordo : "");
+    std::fprintf(stderr, "tavola_x: after %s s the window shows %s, not %s%s%s%s%s\n", secondi, visto.c_str(), attesa,
+                 bordo ? " with a border on " : "", bordo ? bordo : "", sedici ? " and tile 16 " : "",
+                 sedici ? sedici : "");
     return 1;
 }
 
@@ -545,6 +560,38 @@ int cornice(const char* finestra) {
     const QRect r = c.adjusted(-1, -1, 1, 1);
     std::printf("finestra %d %d %d %d\n", dove.x(), dove.y(), dove.width(), dove.height());
     std::printf("cornice %d %d %d %d\n", r.x(), r.y(), r.width(), r.height());
+    return 0;
+}
+
+// The ranking grid stands at the dialog's top left: its first two columns,
+// the position ("1°") and the name, span 1150 + 2200 twips, and its eleven
+// rows 3200 twips at most. Each row that holds text shows as a band of dark
+// pixels there; the header row is one of them.
+int righe(const char* finestra) {
+    Schermo schermo;
+    std::string errore;
+    const QImage img = sorgente(schermo, finestra, errore);
+    if (img.isNull()) {
+        std::fprintf(stderr, "tavola_x: %s\n", errore.c_str());
+        return 1;
+    }
+    const QRect zona = QRect(0, 0, (1150 + 2200) / 15, 3200 / 15).intersected(img.rect());
+    int bande = 0;
+    bool inBanda = false;
+    for (int y = zona.top(); y <= zona.bottom(); ++y) {
+        bool scura = false;
+        for (int x = zona.left() + 2; x < zona.right() - 1 && !scura; ++x) {
+            const QRgb p = img.pixel(x, y);
+            scura = qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110;
+        }
+        if (scura && !inBanda) ++bande;
+        inBanda = scura;
+    }
+    if (bande < 1) {
+        std::fprintf(stderr, "tavola_x: no header row in the grid of the window %s\n", finestra);
+        return 1;
+    }
+    std::printf("%d\n", bande - 1);
     return 0;
 }
 
@@ -683,15 +730,17 @@ int main(int argc, char** argv) {
         if (comando("chiudi", 1)) return chiudi(argv[2]);
         if (comando("foto", 2)) return foto(argv[2], argv[3]);
         if (comando("tavola", 2)) return tavola(argv[2], argv[3]);
-        if (comando("attendi", 4, 5)) return attendi(argv[2], argv[3], argv[4], argv[5], argc > 6 ? argv[6] : nullptr);
+        if (comando("attendi", 4, 6))
+            return attendi(argv[2], argv[3], argv[4], argv[5], argc > 6 ? argv[6] : nullptr, argc > 7 ? argv[7] : nullptr);
         if (comando("risolvi", 1)) return risolvi(argv[2]);
         if (comando("intera", 3)) return intera(argv[2], argv[3], argv[4]);
         if (comando("immagine", 3)) return immagine(argv[2], argv[3], argv[4]);
         if (comando("cornice", 1)) return cornice(argv[2]);
+        if (comando("righe", 1)) return righe(argv[2]);
     }
     std::fprintf(stderr,
                  "usage: tavola_x leggi FILE.png | chiudi WINDOW | foto WINDOW FILE.png | tavola KIND SOURCE |\n"
                  "       attendi KIND WINDOW \"BOARD\" SECONDS [BORDER] | risolvi \"BOARD\" | intera WINDOW FILE SECONDS |\n"
-                 "       immagine FILE W H | cornice WINDOW\n");
+                 "       immagine FILE W H | cornice WINDOW | righe WINDOW\n");
     return 2;
 }

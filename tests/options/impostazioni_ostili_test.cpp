@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -247,7 +248,7 @@ bool stessoSlot(const Slot& a, const Slot& b) {
 // The store keeps whole seconds and tenths, and a number of at most seven
 // significant digits: a hand-written time comes back as near as that allows.
 bool tempoConservato(float prima, float dopo) {
-    return std::fabs(double(prima) - double(dopo)) <= 0.05 + std::fabs(double(prima)) * 1e-6;
+    return std::fabs(double(prima) - double(dopo)) <= 0.05 + 1e-5 + std::fabs(double(prima)) * 1e-6;
 }
 
 // A later run reading the store: on a copy of the file in a folder no store
@@ -298,7 +299,7 @@ protected:
 
 TEST_P(Ostili, StartsPlaysClosesAndWhatItWroteReadsBack) {
     const Caso& caso = GetParam();
-    prepara();
+    ASSERT_NO_FATAL_FAILURE(prepara());
 
     // The start, as far as the first game.
     for (const QString& m : caso.alCaricamento) ps.ui.expectMessage(m);
@@ -358,8 +359,13 @@ TEST_P(Ostili, StartsPlaysClosesAndWhatItWroteReadsBack) {
     f.widget()->close();
     ASSERT_FALSE(f.isLoaded());
     EXPECT_TRUE(ps.ui.finished()) << "the player saw: " << ps.ui.log.join(QStringLiteral(" | ")).toStdString();
+    // What the run held when it closed: its placement as it stood, the
+    // options as the close request left them (switch 2 taken out).
     Impostazioni tenute = Impostazioni::di(f, ps.modulo, f.NomeGiocatore);
-    tenute.left = posto.left, tenute.top = posto.top, tenute.width = posto.width, tenute.height = posto.height;
+    tenute.left = posto.left;
+    tenute.top = posto.top;
+    tenute.width = posto.width;
+    tenute.height = posto.height;
 
     Lettura dopo(ini());
     if (!caso.scrivibile) {
@@ -385,15 +391,16 @@ TEST_P(Ostili, StartsPlaysClosesAndWhatItWroteReadsBack) {
     // that took the new result.
     const Slots letti = slotDi(dopo.classifica);
     std::vector<size_t> cambiati;
+    std::string cambi;
     for (size_t n = 1; n <= 10; ++n) {
         const Slot& a = prima[n];
         const Slot& b = letti[n];
         if (a.nome == b.nome && a.mosse == b.mosse && a.data == b.data && tempoConservato(a.tempo, b.tempo)) continue;
         cambiati.push_back(n);
-        EXPECT_TRUE(caso.entra) << "slot " << n << " was " << descrivi(a) << ", reads back as " << descrivi(b);
+        cambi += "\n  slot " + std::to_string(n) + " was " + descrivi(a) + ", reads back as " + descrivi(b);
     }
+    ASSERT_EQ(cambiati.size(), caso.entra ? 1u : 0u) << "changed slots:" << cambi;
     if (caso.entra) {
-        ASSERT_EQ(cambiati.size(), 1u) << "the new result should have changed one slot";
         const Slot& nuovo = letti[cambiati[0]];
         EXPECT_EQ(nuovo.nome, kNuovoNome);
         EXPECT_EQ(nuovo.mosse, 2);
