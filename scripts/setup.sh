@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev time
+  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev time openbox
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
 )

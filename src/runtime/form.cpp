@@ -288,13 +288,23 @@ void Form::dispatchResize() {
     onResize();
 }
 
+// The window system told the frame only now, with the window on the screen:
+// the client area stays as the player sees it and the outer size takes the
+// frame in. Sizing the window again here would send the window system the
+// place that Qt holds for it at that moment, which while a window manager
+// frames the window can be a passing one (its client area at 0,0), and leave
+// the window there with its title bar off the screen.
+void Form::frameToldLate() {
+    const QMargins m = frame();
+    derivedFrom_ = m;
+    outer_ = QSize(client_.width() + m.left() + m.right(), client_.height() + m.top() + m.bottom());
+}
+
 void Form::playerResized(QSize client) {
     if (showing_) return;
     if (state_ == kStateNormal) {
         if (frameChanged()) {
-            // The window system told the frame only now: the outer size stays.
-            deriveClient();
-            applyPlacement();
+            frameToldLate();
         } else {
             if (client == client_) return;  // the echo of our own size
             client_ = client;
@@ -314,8 +324,7 @@ void Form::playerMoved(QPoint frameTopLeft) {
     if (handle && handle->frameMargins().isNull()) frameTopLeft -= QPoint(frame().left(), frame().top());
     position_ = frameTopLeft;
     if (frameChanged()) {
-        deriveClient();
-        applyPlacement();
+        frameToldLate();
         dispatchResize();
     }
 }

@@ -92,6 +92,7 @@ private:
     void playerStateChanged(int state);
     QMargins frame() const;
     void deriveClient();
+    void frameToldLate();
     bool frameChanged() const { return frame() != derivedFrom_; }
 
     Platform& platform_;

@@ -20,12 +20,13 @@
 #               window dragged by its title bar stays fitted, and its place
 #               comes back at the next start.
 #
-# Each scenario starts one bare Xvfb of its own and its own configuration
-# folder. TAVOLA_X (built beside the tests) reads the board straight from the
-# X server against the stored tile pictures or the picture's pieces, solves
-# it, and closes windows as a window manager would: there is none here.
-# Screenshots, the program's output and the settings files go to
-# ARTIFACTS/SCENARIO.
+# A run starts one bare Xvfb of its own, on a display it picks itself, and
+# each scenario starts from its own configuration folder. TAVOLA_X (built
+# beside the tests) reads the board straight from the X server against the
+# stored tile pictures or the picture's pieces, solves it, and closes windows
+# as a window manager would: but for the scenario gestore there is none.
+# Screenshots of every window met, the program's output and the settings
+# files go to ARTIFACTS/SCENARIO; on a failure, the whole screen too.
 set -uo pipefail
 
 bin=${1:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
@@ -106,9 +107,14 @@ export LANG=it_IT.UTF-8
 # --- windows
 finestra() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 titolo() { xdotool getwindowname "$1" 2>/dev/null; }
+# The visible windows, each with its place and size: [title XxY WxH].
 visibili() {
   local w
-  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do printf '[%s] ' "$(titolo "$w")"; done
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    printf '[%s %s] ' "$(titolo "$w")" "$(xwininfo -id "$w" 2>/dev/null |
+      awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+           END { printf "%sx%s %sx%s", x, y, w, h }')"
+  done
 }
 trovata=
 cerca() { trovata=$(finestra "$1"); [ -n "$trovata" ]; }
@@ -344,6 +350,15 @@ scenario_ciclo() {
   poll 10 scomparsa "$RE_DIALOGO" || fail "the dialog stayed open after \"Inizia gioco\""
   foto "$g" pronta
   gioca "$g" numeri "game"
+  # A result that enters the table cannot be declined: Esc (Annulla) brings
+  # the prompt back, and nothing is stored meanwhile.
+  xdotool windowfocus --sync "$esito_finestra" && xdotool key Escape || fail "xdotool could not press Esc in the prompt"
+  local primo=$esito_finestra
+  di_nuovo() { cerca "$RE_SCORRINO" && [ "$trovata" != "$primo" ]; }
+  poll 10 di_nuovo || fail "after Esc the name prompt did not come back; visible windows: $(visibili)"
+  [ -z "$(finestra "$RE_DIALOGO")" ] || fail "Esc in the name prompt declined the result: the dialog is open"
+  [ -z "$(sezione Giocatori)" ] || fail "a result was stored before a name was given: $(sezione Giocatori | tr '\n' ' ')"
+  attendi_finestra esito_finestra "$RE_SCORRINO" 10 "name prompt after Esc"
   rispondi_nome "$esito_finestra" Anna
   attendi_finestra d "$RE_DIALOGO" 10 "dialog after the game"
   risolta_con_sedici "$g" numeri "game"
@@ -718,6 +733,12 @@ scenario_gestore() {
   local d g out l r t b x y
   avvia
   attendi_finestra d "$RE_DIALOGO" 30 "dialog at start"
+  # The dialog stands at its design place, 510,330 twips, its title bar on
+  # the screen; being the first window, its frame comes only on the screen.
+  read -r l r t b <<<"$margini"
+  read -r x y < <(xwininfo -id "$d" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x + 0, y + 0 }')
+  [ "$((x - l))" -ge 0 ] && [ "$((y - t))" -ge 0 ] && [ "$x" -le 35 ] && [ "$y" -le $((22 + t)) ] ||
+    fail "the dialog's client area stands at $x,$y with a frame of $l,$t: not at 34,22 with its title bar on the screen"
   inizia "$d"
   attendi_finestra g "$RE_PRONTA" 30 "game window"
   read -r l r t b <<<"$margini"
