@@ -117,9 +117,7 @@ void Form::setIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
 QMargins Form::frame() const {
     const QWindow* handle = window_->windowHandle();
     const QMargins own = handle ? handle->frameMargins() : QMargins();
-    if (own.isNull()) return frameSeenLast();
-    frameSeenLast() = own;
-    return own;
+    return own.isNull() ? frameSeenLast() : own;
 }
 
 // Width and Height are the outer size: the client area is what the frame
@@ -264,8 +262,16 @@ void Form::showModal() {
 void Form::unload(CloseKind kind) {
     if (!loaded_) return;
     // A window on the screen has its frame by now: the windows shown after it
-    // take it until they learn their own (frameSeenLast).
-    if (visible_) frame();
+    // take it until they learn their own (frameSeenLast). It is taken here, at
+    // a click or a key, and not whenever a window reports a move or a size:
+    // with no window manager Qt works the frame out from the window's size
+    // on the server against the size it last heard of, and a window just
+    // sized from outside then seems to have a frame as thick as the change.
+    if (visible_) {
+        const QWindow* handle = window_->windowHandle();
+        const QMargins own = handle ? handle->frameMargins() : QMargins();
+        if (!own.isNull()) frameSeenLast() = own;
+    }
     onCloseRequest(kind);
     loaded_ = false;
     visible_ = false;
@@ -288,13 +294,14 @@ void Form::dispatchResize() {
     onResize();
 }
 
-// The window system told the frame only now, with the window on the screen:
-// the client area stays as the player sees it and the outer size takes the
-// frame in. Sizing the window again here would send the window system the
-// place that Qt holds for it at that moment, which while a window manager
-// frames the window can be a passing one (its client area at 0,0), and leave
-// the window there with its title bar off the screen.
-void Form::frameToldLate() {
+// The client area on the screen is what the window has; the outer size is
+// it with the frame round it. Also when the window system told the frame
+// only now, with the window on the screen: sizing the window again then
+// would send the window system the place that Qt holds for it at that
+// moment, which while a window manager frames the window can be a passing
+// one (its client area at 0,0), and leave the window there with its title
+// bar off the screen.
+void Form::outerFromClient() {
     const QMargins m = frame();
     derivedFrom_ = m;
     outer_ = QSize(client_.width() + m.left() + m.right(), client_.height() + m.top() + m.bottom());
@@ -303,14 +310,14 @@ void Form::frameToldLate() {
 void Form::playerResized(QSize client) {
     if (showing_) return;
     if (state_ == kStateNormal) {
-        if (frameChanged()) {
-            frameToldLate();
-        } else {
-            if (client == client_) return;  // the echo of our own size
-            client_ = client;
-            const QMargins m = frame();
-            outer_ = QSize(client.width() + m.left() + m.right(), client.height() + m.top() + m.bottom());
-        }
+        if (client == client_ && !frameChanged()) return;  // the echo of our own size
+        // The size reported is the window's even when the frame seems to
+        // change with it: with no window manager Qt works the frame out
+        // from the window's size on the server against the size it last
+        // heard of, so a window sized from outside seems for a moment to
+        // have a frame as thick as the change.
+        client_ = client;
+        outerFromClient();
     }
     dispatchResize();
 }
@@ -324,7 +331,7 @@ void Form::playerMoved(QPoint frameTopLeft) {
     if (handle && handle->frameMargins().isNull()) frameTopLeft -= QPoint(frame().left(), frame().top());
     position_ = frameTopLeft;
     if (frameChanged()) {
-        frameToldLate();
+        outerFromClient();
         dispatchResize();
     }
 }

@@ -92,7 +92,7 @@ private:
     void playerStateChanged(int state);
     QMargins frame() const;
     void deriveClient();
-    void frameToldLate();
+    void outerFromClient();
     bool frameChanged() const { return frame() != derivedFrom_; }
 
     Platform& platform_;
