@@ -28,10 +28,17 @@ export QT_LOGGING_RULES='*.debug=false;*.info=false;*.warning=false'
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Both targets run even when the first finds something; the run fails if
+# either did.
+esito=0
 for nome in testi immagini; do
   trovati="$build/fuzz/corpus-$nome"
   mkdir -p "$trovati"
   echo "== fuzz_$nome for $secondi s"
-  "$build/fuzz/fuzz_$nome" -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    -seed="${FUZZ_SEED:-1}" -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build/fuzz/" "$trovati" "fuzz/corpus/$nome"
+  if ! "$build/fuzz/fuzz_$nome" -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -seed="${FUZZ_SEED:-1}" -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build/fuzz/" "$trovati" "fuzz/corpus/$nome"; then
+    echo "fuzz_$nome: a finding is left in $build/fuzz/ (crash-*, oom-*, timeout-*)" >&2
+    esito=1
+  fi
 done
+exit "$esito"

@@ -17,9 +17,4 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^e2e'
 
-# The fuzz targets report what they find but do not yet decide the run: the
-# settings-file fuzzer has an open finding (a hand-written "@Variant(...)"
-# value makes QSettings allocate gigabytes while it parses the file).
-if ! fuzz/run.sh "${FUZZ_SECONDS:-60}"; then
-  echo "fuzz: a finding is left in build-fuzz/fuzz/ (crash-*, oom-*, timeout-*); see the open issue" >&2
-fi
+fuzz/run.sh "${FUZZ_SECONDS:-60}"

@@ -1,8 +1,12 @@
 #include "runtime/settings_store.h"
 
+#include "runtime/ini_objects.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -73,6 +77,33 @@ void removeAbandonedLock(const QString& storePath) {
 #endif
 }
 
+// A value written by hand as a serialized object is made to read as its text
+// (see ini_objects.h) before QSettings reads the file, which it does at the
+// first read and again at any save after the file changed on disk. The file is
+// rewritten only when such a value is there, under the lock QSettings' own
+// saves take. False when it had to be rewritten and could not be: QSettings
+// must then not read it.
+bool objectsReadAsText(const QString& path) {
+    // Anything but a regular file (a folder, a FIFO) holds no such value, and
+    // opening a FIFO would wait for a writer.
+    const auto content = [&path]() -> QByteArray {
+        QFile in(path);
+        if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly)) return {};
+        return in.readAll();
+    };
+    const QByteArray before = content();
+    if (iniWithObjectsAsText(before) == before) return true;
+
+    removeAbandonedLock(path);
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock()) return false;
+    const QByteArray now = content();  // as another save may have left it meanwhile
+    const QByteArray mended = iniWithObjectsAsText(now);
+    if (mended == now) return true;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(mended) == mended.size() && out.commit();
+}
+
 // The INI file is UTF-8, which has no half of a UTF-16 pair: one that a
 // hand-written \x escape (or a @Variant) brought in is written back as
 // U+FFFD. The text is read as the file will give it back, so that what one
@@ -88,6 +119,63 @@ QString asTheFileHoldsIt(QString text) {
     return text;
 }
 
+// Whether the file QSettings has just written holds all its keys: QSettings
+// writes one line per key and ends each with a line break, so a file cut
+// short lacks a line, or the break of its last one.
+bool holdsEveryKey(const QString& path, qsizetype keys) {
+    if (keys == 0) return true;  // nothing to lose
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray data = in.readAll();
+    return data.endsWith('\n') && iniKeyLineCount(data) == keys;
+}
+
+// Runs a step that may write the file, and makes sure that what it leaves on
+// disk is whole. QSaveFile, which QSettings saves through, does not check the
+// last write of the file, made when it closes it: on a full disk it puts a file
+// cut short in place of the old one and reports success. So the old file is
+// kept under a second name (a hard link: it takes no room) until the new one
+// is seen whole, and is put back when it is not. The step is a sync, or the
+// making of a QSettings, which writes at once what an earlier failed save left
+// pending in Qt's shared copy of the file. False when the step's save failed
+// or did not reach the disk whole.
+template <class Step>
+bool keepWhole(const QString& path, Step step) {
+    const QString kept = path + QStringLiteral(".prima");
+    QFile::remove(kept);  // left by a run that was killed meanwhile
+    bool keptOld = false;
+#ifdef Q_OS_UNIX
+    keptOld = ::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
+#else
+    keptOld = QFile::copy(path, kept);
+#endif
+    const QSettings& settings = step();
+    // A format error is one of the reading; the file was written all the same.
+    const bool written = settings.status() != QSettings::AccessError;
+    if (!written || holdsEveryKey(path, settings.allKeys().size())) {
+        if (keptOld) QFile::remove(kept);
+        return written;
+    }
+    if (keptOld) {
+#ifdef Q_OS_UNIX
+        ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData());  // in one step
+#else
+        QFile::remove(path);
+        QFile::rename(kept, path);
+#endif
+    } else {
+        QFile::remove(path);  // there was none: a file cut short is no better
+    }
+    return false;
+}
+
+bool syncWhole(QSettings& settings, const QString& path) {
+    return keepWhole(path, [&settings]() -> const QSettings& {
+        settings.sync();
+        return settings;
+    });
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(QString folder) : folder_(std::move(folder)) {
@@ -95,7 +183,9 @@ SettingsStore::SettingsStore(QString folder) : folder_(std::move(folder)) {
 }
 
 SettingsStore::~SettingsStore() {
-    for (auto& [app, settings] : open_) settings->sync();
+    for (auto& [app, settings] : open_) {
+        if (readyToSync(app)) syncWhole(*settings, filePath(app));
+    }
 }
 
 QString SettingsStore::filePath(const QString& app) const {
@@ -109,9 +199,24 @@ QSettings& SettingsStore::settingsFor(const QString& app) const {
 }
 
 std::unique_ptr<QSettings> SettingsStore::openSettings(const QString& path) {
-    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // A file that still holds a serialized object is not read at all: a
+    // QSettings without a file reads every key as missing and fails every
+    // save, so the failure is reported and the next flush tries again. The
+    // file itself stays as it was.
+    removeAbandonedLock(path);
+    const bool readable = objectsReadAsText(path);
+    std::unique_ptr<QSettings> settings;
+    keepWhole(path, [&]() -> const QSettings& {
+        settings = std::make_unique<QSettings>(readable ? path : QString(), QSettings::IniFormat);
+        return *settings;
+    });
     settings->setAtomicSyncRequired(true);
     return settings;
+}
+
+bool SettingsStore::readyToSync(const QString& app) const {
+    removeAbandonedLock(filePath(app));
+    return objectsReadAsText(filePath(app));
 }
 
 QString SettingsStore::read(const QString& app, const QString& section, const QString& key,
@@ -135,8 +240,7 @@ void SettingsStore::save(const QString& app, const QString& section, const QStri
 void SettingsStore::remove(const QString& app) {
     QSettings& settings = settingsFor(app);
     settings.clear();
-    removeAbandonedLock(filePath(app));
-    settings.sync();
+    if (readyToSync(app)) settings.sync();
     const QString path = filePath(app);
     QFile::remove(path);
     // Leave no empty company folder behind, but never touch the store's own
@@ -157,9 +261,13 @@ bool SettingsStore::flush(const QString& app) {
     // reports its own outcome.
     if (failed_.erase(app)) renew(app);
     QSettings& settings = settingsFor(app);
-    removeAbandonedLock(filePath(app));
-    settings.sync();
+    if (!readyToSync(app)) {
+        failed_.insert(app);
+        return false;
+    }
+    const bool whole = syncWhole(settings, filePath(app));
     QSettings::Status status = settings.status();
+    if (!whole) status = QSettings::AccessError;
     if (status == QSettings::FormatError) {
         // A file that was malformed when it was read (a line cut short, a
         // broken section header) leaves FormatError on its QSettings for
@@ -167,8 +275,7 @@ bool SettingsStore::flush(const QString& app) {
         // it now is and reports its own outcome of writing it.
         renew(app);
         QSettings& fresh = settingsFor(app);
-        fresh.sync();
-        status = fresh.status();
+        status = syncWhole(fresh, filePath(app)) ? QSettings::NoError : QSettings::AccessError;
     }
     if (status == QSettings::NoError) return true;
     failed_.insert(app);
@@ -180,10 +287,13 @@ void SettingsStore::renew(const QString& app) {
     if (it == open_.end()) return;
     std::vector<std::pair<QString, QVariant>> held;
     for (const QString& key : it->second->allKeys()) held.emplace_back(key, it->second->value(key));
+    const bool readItsFile = !it->second->fileName().isEmpty();
     it->second.reset();
     it->second = openSettings(filePath(app));
     // What is on disk may be older than what was held: the held state wins.
-    it->second->clear();
+    // One that never read its file holds only this run's saves, which go
+    // over what the file holds.
+    if (readItsFile) it->second->clear();
     for (const auto& [key, value] : held) it->second->setValue(key, value);
 }
 

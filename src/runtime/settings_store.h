@@ -3,7 +3,8 @@
 // and key. Each application name is one INI file below the store's folder
 // (the user's configuration folder unless a test names another); QSettings
 // writes it through a temporary file and a rename, so a crash or a kill while
-// it saves leaves the old file or the new one, never a torn one.
+// it saves leaves the old file or the new one, never a torn one; a save that
+// the disk cuts short puts the old file back and reports the failure.
 
 #include <QString>
 #include <map>
@@ -39,6 +40,8 @@ public:
 private:
     QSettings& settingsFor(const QString& app) const;
     static std::unique_ptr<QSettings> openSettings(const QString& path);
+    // Prepares the file for a save, which reads it again if it changed.
+    bool readyToSync(const QString& app) const;
     void renew(const QString& app);
 
     QString folder_;

@@ -246,7 +246,7 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
     const QString lock = nomeStore + QStringLiteral(".lock");
     Generazioni prima;
     qsizetype copiePrima = 0;  // copies left by earlier kills
-    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conCopia = 0, dentro = 0;
+    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conCopia = 0, conPrima = 0, dentro = 0;
     for (int i = 1; i <= kUccisioni; ++i) {
         SCOPED_TRACE(::testing::Message() << "kill " << i);
         QProcess p;
@@ -282,6 +282,9 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
             if (QFileInfo(cartellaStore.filePath(lock)).size() == 0) ++conLockVuoto;
         }
         altri.removeIf([&](const QString& nome) { return fileDiLock(nome, nomeStore); });
+        // The store as it was before the save under way, kept until the new
+        // one is seen whole; the next save removes it.
+        if (altri.removeAll(nomeStore + QStringLiteral(".prima")) > 0) ++conPrima;
         const qsizetype copie = altri.size();
         altri.removeIf([&](const QString& nome) { return copiaNonRinominata(nome, nomeStore); });
         if (copie > altri.size() + copiePrima) ++conCopia;
@@ -310,7 +313,8 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
               << " found a save that had reached the disk unreported, " << senzaSalvataggi
               << " came before the run's first save; " << conLock << " left the store's lock file behind ("
               << conLockVuoto << " of them empty), " << dentro << " of these after a save of the run, so inside the next one; "
-              << conCopia << " left the new file under its temporary name; store at result "
+              << conCopia << " left the new file under its temporary name, " << conPrima
+              << " the old one under its second name; store at result "
               << prima.classifica << ", section \"Form\" " << prima.form << std::endl;
 
     // The loop goes on after all that, taking over whatever lock the last

@@ -12,6 +12,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <map>
 #include <memory>
 #include <utility>
@@ -272,6 +275,60 @@ TEST_F(SettingsStoreTest, FlushSucceedsAgainOnceTheStoreCanBeWritten) {
     EXPECT_TRUE(store.flush(kApp)) << "a flush that wrote the file still reports a failure";
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Modo")), QStringLiteral("2"));
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Varie")), QStringLiteral("1"));
+}
+
+// Writes that take a file past this size fail part way, as on a full disk
+// (for root too); the signal that would end the process is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
+// A save that the disk cuts short (QSaveFile does not see it) leaves the old
+// file in place and is reported; once there is room, the next save writes
+// everything.
+TEST_F(SettingsStoreTest, ASaveCutShortKeepsTheOldFileAndIsReported) {
+    rt::SettingsStore store(dir.path());
+    for (int n = 1; n <= 10; ++n) {
+        store.save(kApp, QStringLiteral("Giocatori\\%1").arg(n), QStringLiteral("Nome"), QString(200, QChar(u'a' + n)));
+    }
+    ASSERT_TRUE(store.flush(kApp));
+    const QString path = store.filePath(kApp);
+    const QByteArray old = contentOf(path);
+    ASSERT_GT(old.size(), 2000);
+    store.save(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("2"));
+    for (const rlim_t room : {rlim_t(0), rlim_t(1000), rlim_t(old.size())}) {
+        SCOPED_TRACE(room);
+        const FileSizeLimit full(room);
+        EXPECT_FALSE(store.flush(kApp));
+        EXPECT_EQ(contentOf(path), old) << contentOf(path).size() << " " << QFile::exists(path + ".prima");
+        EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QString()), QStringLiteral("2"));
+    }
+    EXPECT_TRUE(store.flush(kApp));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Modo")), QStringLiteral("2"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori\\10"), QStringLiteral("Nome")), QString(200, QChar(u'k')));
+    EXPECT_EQ(filesBelow(dir.path()), QStringList{QStringLiteral("Nordavo/Scorrino.ini")});
 }
 
 }  // namespace
