@@ -15,18 +15,6 @@ const QString kFiltroImmagini = QStringLiteral("File immagine |*.bmp;*.jpg;*.gif
 constexpr int32_t kFlagsApri = 4;    // the read-only check box hidden
 constexpr int32_t kFlagsColore = 3;  // start on the colour given, custom colours shown
 
-rt::FormDesign disegnoFinestra() {
-    rt::FormDesign d;
-    d.caption = QStringLiteral("Classifica dei primi 10");
-    d.left = 510;
-    d.top = 330;
-    d.width = 8595;
-    d.height = 6345;
-    d.minimiseButton = false;
-    d.maximiseButton = false;
-    return d;
-}
-
 rt::GridDesign disegnoGriglia() {
     rt::GridDesign d;
     d.rows = 11;
@@ -56,8 +44,28 @@ std::unique_ptr<T> elemento(QWidget* contenitore) {
 
 }  // namespace
 
+rt::FormDesign FrmGrigliaMosse::Disegno() {
+    rt::FormDesign d;
+    d.caption = QStringLiteral("Classifica dei primi 10");
+    d.left = 510;
+    d.top = 330;
+    d.width = 8595;
+    d.height = 6345;
+    d.minimiseButton = false;
+    d.maximiseButton = false;
+    return d;
+}
+
+void FrmGrigliaMosse::PosizionaCornice(rt::Frame& principale, rt::ScrollBar& verticale, rt::ScrollBar& orizzontale,
+                                       rt::Frame& buco) {
+    verticale.move(8280, 4800, 255, 1215);
+    orizzontale.move(5880, 6120, 1695, 255);
+    buco.move(7560, 6000, 330, 375);
+    principale.move(0, 0, 7935, 6255);
+}
+
 FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
-    : rt::Form(platform, disegnoFinestra()),
+    : rt::Form(platform, Disegno()),
       FramePrincipale(clientArea()),
       Grid1(FramePrincipale.clientArea(), disegnoGriglia()),
       OptGioco(elemento<rt::OptionButton>(FramePrincipale.clientArea()),
@@ -88,10 +96,7 @@ FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
     carattere.setStyleHint(QFont::SansSerif);
     widget()->setFont(carattere);
 
-    VScroll1.move(8280, 4800, 255, 1215);
-    HScroll1.move(5880, 6120, 1695, 255);
-    FrameBuco.move(7560, 6000, 330, 375);
-    FramePrincipale.move(0, 0, 7935, 6255);
+    PosizionaCornice(FramePrincipale, VScroll1, HScroll1, FrameBuco);
     Grid1.move(0, 0, 6735, 3255);
 
     OptGioco(0).setCaption(QStringLiteral("Gioco con numeri"));

@@ -21,6 +21,13 @@ public:
     FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo);
     ~FrmGrigliaMosse() override;
 
+    // The window's design, and the design places of the frame that holds
+    // every control and of the bars and the filler that scroll it; the
+    // layout suite builds a window like this one from them.
+    static rt::FormDesign Disegno();
+    static void PosizionaCornice(rt::Frame& principale, rt::ScrollBar& verticale, rt::ScrollBar& orizzontale,
+                                 rt::Frame& buco);
+
     // The preview box: the design size of Img, which every change of the
     // path gives it again before the picture is fitted in.
     static constexpr int32_t LarghezzaAnteprima = 4215;

@@ -5,6 +5,7 @@
 
 #include "board/frm_scorrino.h"
 #include "layout/scorrimento.h"
+#include "options/frm_griglia_mosse.h"
 #include "runtime/form.h"
 #include "runtime/scroll_bar.h"
 #include "support/fixture.h"
@@ -37,15 +38,12 @@ protected:
 class FinestraDialogo : public rt::Form {
 public:
     explicit FinestraDialogo(rt::Platform& platform)
-        : rt::Form(platform, disegno()),
+        : rt::Form(platform, scorrino::FrmGrigliaMosse::Disegno()),
           FramePrincipale(clientArea()),
           HScroll1(clientArea(), rt::ScrollBar::Orientation::Horizontal),
           FrameBuco(clientArea()),
           VScroll1(clientArea(), rt::ScrollBar::Orientation::Vertical) {
-        FramePrincipale.move(0, 0, 7935, 6255);
-        VScroll1.move(8280, 4800, 255, 1215);
-        HScroll1.move(5880, 6120, 1695, 255);
-        FrameBuco.move(7560, 6000, 330, 375);
+        scorrino::FrmGrigliaMosse::PosizionaCornice(FramePrincipale, VScroll1, HScroll1, FrameBuco);
         scorrino::CollegaBarre(VScroll1, HScroll1, FramePrincipale);
     }
 
@@ -57,19 +55,6 @@ public:
 protected:
     void onResize() override {
         scorrino::DisponiBarre(*this, FramePrincipale, VScroll1, HScroll1, FrameBuco, Precisione::Doppia);
-    }
-
-private:
-    static rt::FormDesign disegno() {
-        rt::FormDesign d;
-        d.caption = QStringLiteral("Classifica dei primi 10");
-        d.left = 510;
-        d.top = 330;
-        d.width = 8595;
-        d.height = 6345;
-        d.minimiseButton = false;
-        d.maximiseButton = false;
-        return d;
     }
 };
 
