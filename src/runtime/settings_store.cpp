@@ -130,6 +130,19 @@ bool holdsEveryKey(const QString& path, qsizetype keys) {
     return data.endsWith('\n') && iniKeyLineCount(data) == keys;
 }
 
+// Whether both names lead to one file.
+bool sameFile(const QString& a, const QString& b) {
+#ifdef Q_OS_UNIX
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return false;  // a copy is never the file itself: the new file is always checked
+#endif
+}
+
 // Runs a step that may write the file, and makes sure that what it leaves on
 // disk is whole. QSaveFile, which QSettings saves through, does not check the
 // last write of the file, made when it closes it: on a full disk it puts a file
@@ -152,7 +165,9 @@ bool keepWhole(const QString& path, Step step) {
     const QSettings& settings = step();
     // A format error is one of the reading; the file was written all the same.
     const bool written = settings.status() != QSettings::AccessError;
-    if (!written || holdsEveryKey(path, settings.allKeys().size())) {
+    // A step with nothing to save leaves the old file, whatever it holds.
+    const bool replaced = keptOld ? !sameFile(path, kept) : QFileInfo::exists(path);
+    if (!written || !replaced || holdsEveryKey(path, settings.allKeys().size())) {
         if (keptOld) QFile::remove(kept);
         return written;
     }

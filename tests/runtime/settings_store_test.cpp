@@ -331,4 +331,23 @@ TEST_F(SettingsStoreTest, ASaveCutShortKeepsTheOldFileAndIsReported) {
     EXPECT_EQ(filesBelow(dir.path()), QStringList{QStringLiteral("Nordavo/Scorrino.ini")});
 }
 
+// A hand-written file without a final line break is not taken for one cut
+// short: with nothing to save it stays as it is, and a save rewrites it whole.
+TEST_F(SettingsStoreTest, AHandWrittenFileWithoutAFinalLineBreakIsNoCutOne) {
+    const QString path = rt::SettingsStore(dir.path()).filePath(kApp);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray hand = "=,5 \n[Form]\nModo=1";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(hand) == hand.size());
+    f.close();
+    rt::SettingsStore store(dir.path());
+    EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QString()), QStringLiteral("1"));
+    EXPECT_TRUE(store.flush(kApp));
+    EXPECT_EQ(contentOf(path), hand);
+    store.save(kApp, QStringLiteral("Form"), QStringLiteral("Varie"), QStringLiteral("3"));
+    EXPECT_TRUE(store.flush(kApp));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Modo")), QStringLiteral("1"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Varie")), QStringLiteral("3"));
+}
+
 }  // namespace
