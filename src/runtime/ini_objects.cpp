@@ -190,32 +190,19 @@ bool readsAsObject(const QString& text) {
            text.endsWith(QLatin1Char(')'));
 }
 
-// Calls each(line) for every line with a key, in order.
-template <class Each>
-void forEachKeyLine(QByteArrayView ini, Each each) {
-    qsizetype pos = (ini.size() >= 3 && ini.first(3) == QByteArrayView("\xEF\xBB\xBF")) ? 3 : 0;  // UTF-8 mark
-    Line line;
-    while (nextLine(ini, pos, line)) {
-        if (ini[line.start] != '[' && line.equals >= 0) each(line);  // not a section, and a key
-    }
-}
-
 }  // namespace
-
-qsizetype iniKeyLineCount(QByteArrayView ini) {
-    qsizetype count = 0;
-    forEachKeyLine(ini, [&count](const Line&) { ++count; });
-    return count;
-}
 
 QByteArray iniWithObjectsAsText(QByteArrayView ini) {
     std::vector<qsizetype> marks;  // where an '@' goes in, in order
-    forEachKeyLine(ini, [&](const Line& line) {
+    qsizetype pos = (ini.size() >= 3 && ini.first(3) == QByteArrayView("\xEF\xBB\xBF")) ? 3 : 0;  // UTF-8 mark
+    Line line;
+    while (nextLine(ini, pos, line)) {
+        if (ini[line.start] == '[' || line.equals < 0) continue;  // a section, or no key
         const qsizetype valueStart = line.equals + 1;
         for (const Element& e : elementsOf(ini.sliced(valueStart, line.end - valueStart))) {
             if (readsAsObject(e.text)) marks.push_back(valueStart + e.start);
         }
-    });
+    }
     if (marks.empty()) return ini.toByteArray();
     QByteArray out;
     out.reserve(ini.size() + qsizetype(marks.size()));

@@ -19,7 +19,4 @@ namespace rt {
 // value comes back unchanged.
 QByteArray iniWithObjectsAsText(QByteArrayView ini);
 
-// The number of lines with a key in the file as QSettings reads it.
-qsizetype iniKeyLineCount(QByteArrayView ini);
-
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -119,15 +120,21 @@ QString asTheFileHoldsIt(QString text) {
     return text;
 }
 
-// Whether the file QSettings has just written holds all its keys: QSettings
-// writes one line per key and ends each with a line break, so a file cut
-// short lacks a line, or the break of its last one.
-bool holdsEveryKey(const QString& path, qsizetype keys) {
-    if (keys == 0) return true;  // nothing to lose
+// Whether the file QSettings has just written holds all its keys. It writes
+// each section as its header line, one line per key (keys and values escaped,
+// so no line break of their own) and a blank line before every section but
+// the first; a section is what comes before a key's first "/". A file cut
+// short lacks line breaks.
+bool holdsEveryKey(const QString& path, const QStringList& keys) {
+    if (keys.isEmpty()) return true;  // nothing to lose
+    std::set<QString> sections;
+    for (const QString& key : keys) {
+        const qsizetype slash = key.indexOf(QLatin1Char('/'));
+        sections.insert(slash < 0 ? QString() : key.left(slash));
+    }
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = in.readAll();
-    return data.endsWith('\n') && iniKeyLineCount(data) == keys;
+    return in.readAll().count('\n') == keys.size() + 2 * qsizetype(sections.size()) - 1;
 }
 
 // Whether both names lead to one file.
@@ -167,7 +174,7 @@ bool keepWhole(const QString& path, Step step) {
     const bool written = settings.status() != QSettings::AccessError;
     // A step with nothing to save leaves the old file, whatever it holds.
     const bool replaced = keptOld ? !sameFile(path, kept) : QFileInfo::exists(path);
-    if (!written || !replaced || holdsEveryKey(path, settings.allKeys().size())) {
+    if (!written || !replaced || holdsEveryKey(path, settings.allKeys())) {
         if (keptOld) QFile::remove(kept);
         return written;
     }
