@@ -28,6 +28,7 @@
 # Screenshots of every window met, the program's output and the settings
 # files go to ARTIFACTS/SCENARIO; on a failure, the whole screen too.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/comune.sh" || { echo "e2e FAILED: no comune.sh beside $0" >&2; exit 1; }
 
 bin=${1:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
 art_base=${2:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
@@ -43,21 +44,11 @@ work=$(mktemp -d)
 xvfb_pid=
 prog_pid=
 wm_pid=
-cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
 trap cleanup EXIT
 
 fail() {
   echo "e2e $scen FAILED: $*" >&2
-  if [ -s "$log" ]; then
-    echo "--- program output:" >&2
-    tail -n 30 "$log" >&2
-  fi
+  mostra_uscita "$log"
   [ -f "${ini:-}" ] && cp "$ini" "$art/Scorrino-at-failure.ini" 2>/dev/null
   # The whole screen as it stood.
   local root
@@ -67,36 +58,16 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
-[ -x "$bin" ] || fail "no program at $bin"
-[ -x "$helper" ] || fail "no helper at $helper (build the tavola_x target)"
+controlla_strumenti Xvfb xdotool
 
-# Polls COMMAND every 0.05 s until it succeeds, for at most SECONDS; gives 2
-# at once when the program has ended meanwhile.
-poll() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 20))
-  while [ "$tries" -gt 0 ]; do
-    if "$@"; then return 0; fi
-    if [ -n "$prog_pid" ] && ! kill -0 "$prog_pid" 2>/dev/null; then "$@" && return 0; return 2; fi
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  return 1
-}
+# Every wait looks again each 0.05 s: a game waits for the board after each
+# of its moves.
+poll_al_secondo=20
 
 # --- the X server, large enough for the dialog and the centred game window
 # to stand side by side, so that the board stays in sight while the dialog is
 # open
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-poll 30 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+avvia_xvfb 1920x1200x24 "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 schermo_w=1920 schermo_h=1200
 unset QT_QPA_PLATFORM
 # The players' locale: dates day first, the decimal comma. Qt takes it from
@@ -106,7 +77,6 @@ export LANG=it_IT.UTF-8
 
 # --- windows
 finestra() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-titolo() { xdotool getwindowname "$1" 2>/dev/null; }
 # The visible windows, each with its place and size: [title XxY WxH].
 visibili() {
   local w
@@ -777,10 +747,13 @@ scenario_gestore() {
   attendi_fine "the close of the dialog"
   cp "$ini" "$art/dopo-primo.ini"
   # The placement stored is the window's outer rectangle, frame included.
-  vale Form Width $(((422 + l + r) * 15))
-  vale Form Height $(((422 + t + b) * 15))
-  vale Form Left $(((x - l) * 15))
-  vale Form Top $(((y - t) * 15))
+  posto_salvato() {
+    vale Form Width $(((422 + l + r) * 15))
+    vale Form Height $(((422 + t + b) * 15))
+    vale Form Left $(((x - l) * 15))
+    vale Form Top $(((y - t) * 15))
+  }
+  posto_salvato
   # Without the fitting the next start puts the window back as it was: the
   # same client area, in the same place, and stores the same placement.
   avvia
@@ -793,10 +766,7 @@ scenario_gestore() {
   "$helper" chiudi "$g" || fail "could not ask the game window to close"
   attendi_fine "the close of the game window"
   cp "$ini" "$art/Scorrino.ini"
-  vale Form Width $(((422 + l + r) * 15))
-  vale Form Height $(((422 + t + b) * 15))
-  vale Form Left $(((x - l) * 15))
-  vale Form Top $(((y - t) * 15))
+  posto_salvato
   kill "$wm_pid" 2>/dev/null
   wait "$wm_pid" 2>/dev/null
   wm_pid=

@@ -11,6 +11,7 @@
 # helper built beside the tests (default: tests/e2e/tavola_x next to the
 # program).
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/comune.sh" || { echo "e2e FAILED: no comune.sh beside $0" >&2; exit 1; }
 
 bin=${1:?usage: run.sh SCORRINO ARTIFACTS [TAVOLA_X]}
 art=${2:?usage: run.sh SCORRINO ARTIFACTS [TAVOLA_X]}
@@ -21,49 +22,21 @@ rm -f "$art"/*.png "$art"/*.log "$art"/*.ini
 work=$(mktemp -d)
 xvfb_pid=
 prog_pid=
-cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
 trap cleanup EXIT
 
 fail() {
   echo "e2e FAILED: $*" >&2
-  if [ -s "$art/scorrino.log" ]; then
-    echo "--- program output:" >&2
-    tail -n 30 "$art/scorrino.log" >&2
-  fi
+  mostra_uscita "$art/scorrino.log"
   exit 1
 }
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
-[ -x "$bin" ] || fail "no program at $bin"
-[ -x "$helper" ] || fail "no helper at $helper (build the tavola_x target)"
+controlla_strumenti Xvfb xdotool import
 
-# Polls COMMAND every 0.1 s until it succeeds, for at most SECONDS.
-poll() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while [ "$tries" -gt 0 ]; do
-    if "$@"; then return 0; fi
-    if [ -n "$prog_pid" ] && ! kill -0 "$prog_pid" 2>/dev/null; then return 2; fi
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
+# Every wait looks again each 0.1 s.
+poll_al_secondo=10
 
-# --- a bare X server on a display it picks itself
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$art/xvfb.log" &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-poll 30 display_ready || fail "Xvfb did not start (see $art/xvfb.log)"
-export DISPLAY=":$(head -n1 "$work/display")"
+# --- a bare X server
+avvia_xvfb 1280x1024x24 "$art/xvfb.log" || fail "Xvfb did not start (see $art/xvfb.log)"
 echo "Xvfb on $DISPLAY"
 
 export XDG_CONFIG_HOME="$work/config"
@@ -76,7 +49,6 @@ started=$(date +%s.%N)
 prog_pid=$!
 
 finestra() { xdotool search --name "$1" 2>/dev/null | head -n1; }
-titolo() { xdotool getwindowname "$1" 2>/dev/null; }
 scatta() { import -window "$1" "$art/$2.png" 2>>"$art/import.log" || echo "could not take the screenshot $2" >&2; }
 
 # --- the dialog at start: a click on "Inizia gioco" (at its design place,
