@@ -39,7 +39,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -116,9 +115,8 @@ double crescitaPicco(Passo&& passo) {
 
 // One program state for the whole run: the game window loaded as at start,
 // in the picture mode with a 1280 by 984 usable screen.
-struct Programma {
-    Programma() : store(cartella.path()), platform(giocatore, store) {
-        platform.setEndHandler([] { std::abort(); });
+struct Programma : banco::Programma<Giocatore> {
+    Programma() {
         platform.setUsableScreenPixels(QRect(0, 0, 1280, 984));
         percorso = cartella.filePath(QStringLiteral("foto.jpg"));
         if (!fotografia(kLarghezza, kAltezza).save(percorso, "JPEG", 90)) {
@@ -131,19 +129,12 @@ struct Programma {
         store.save(app, sezione, QStringLiteral("Varie"),
                    QString::number(scorrino::VarieRidimensiona | scorrino::VarieDelimita | scorrino::VarieAdattaSchermo));
         store.flush(app);
-        finestra = std::make_unique<scorrino::FrmScorrino>(platform, modulo);
-        finestra->load();
+        carica();
         if (modulo.Modo != scorrino::ModoImmagine) {
             std::fprintf(stderr, "the game did not start in the picture mode\n");
             std::abort();
         }
     }
-    QTemporaryDir cartella;
-    rt::SettingsStore store;
-    Giocatore giocatore;
-    rt::Platform platform;
-    scorrino::ModuloComune modulo;
-    std::unique_ptr<scorrino::FrmScorrino> finestra;
     QString percorso;
 };
 

@@ -19,16 +19,13 @@
 
 #include "banco.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -61,13 +58,11 @@ struct Giocatore : rt::Interaction {
 
 const QString kApp = QStringLiteral("Nordavo\\Scorrino");
 
-struct Programma {
-    Programma() : store(dir.path()), platform(giocatore, store) {
-        platform.setEndHandler([] { std::abort(); });
+struct Programma : banco::Programma<Giocatore> {
+    Programma() {
         platform.setNow(QDateTime(QDate(2026, 12, 21), QTime(18, 30, 0)));
         classifica(true);
-        finestra = std::make_unique<scorrino::FrmScorrino>(platform, modulo);
-        finestra->load();
+        carica();
     }
 
     // Ten named results as the store holds them after earlier runs, and
@@ -107,32 +102,11 @@ struct Programma {
         f.tavola.ProvaMossa();
         f.Timer1.setInterval(0);  // no tick may come in while the loop runs
     }
-
-    QTemporaryDir dir;
-    rt::SettingsStore store;
-    Giocatore giocatore;
-    rt::Platform platform;
-    scorrino::ModuloComune modulo;
-    std::unique_ptr<scorrino::FrmScorrino> finestra;
 };
 
 using banco::cicloEventi;
 
-Programma& programma() {
-    static int argc = 1;
-    static char nome[] = "dialogo_dopo_partita";
-    static char* argv[] = {nome, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        QCoreApplication::setOrganizationName(QStringLiteral(SCORRINO_COMPANY));
-        QCoreApplication::setApplicationName(QStringLiteral(SCORRINO_PRODUCT));
-        return a;
-    }();
-    (void)app;
-    static Programma p;
-    return p;
-}
+Programma& programma() { return banco::programma<Programma>("dialogo_dopo_partita"); }
 
 void BM_DialogoDopoPartita(benchmark::State& state) {
     Programma& p = programma();

@@ -23,6 +23,7 @@
 # Needs: Xvfb, xdotool, /usr/bin/time, and the scorrino, misura_avvio and
 # tavola_x targets built in BUILD_DIR.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/comune.sh"
 
 build=${1:?usage: figure.sh BUILD_DIR [RUNS] [REPETITIONS]}
 runs=${2:-9}
@@ -34,82 +35,21 @@ helper="$build/tests/e2e/tavola_x"
 for f in "$scorrino" "$misura" "$helper"; do
   [ -x "$f" ] || { echo "missing $f: build the scorrino, misura_avvio and tavola_x targets" >&2; exit 2; }
 done
-for tool in Xvfb xdotool /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
-done
+need_tools
 fifteen=
 for f in "$(command -v sgt-fifteen 2>/dev/null)" /usr/games/sgt-fifteen /usr/games/fifteen; do
   [ -n "$f" ] && [ -x "$f" ] && { fifteen=$f; break; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 notes=()
+program_of() { prog=("$fifteen") title='^Fifteen$'; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.01; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 2; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM
-
-# Waits (polling every 10 ms, at most 20 s) until the command succeeds.
-wait_until() {
-  local n=2000
-  until "$@"; do
-    n=$((n - 1))
-    [ "$n" -gt 0 ] || return 1
-    sleep 0.01
-  done
-}
-exists() { [ -s "$1" ]; }
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-has_window() { [ -n "$(window "$1")" ]; }
-
-# One run: prints "milliseconds kilobytes".
-run_one() {
-  local kind=$1
-  local out="$work/$kind.$2"
-  export XDG_CONFIG_HOME="$out.config"
-  mkdir -p "$XDG_CONFIG_HOME"
-  local prog=("$scorrino") title='^Classifica dei primi 10$'
-  [ "$kind" = fifteen ] && prog=("$fifteen") title='^Fifteen$'
-  "$misura" "$out.ms" /usr/bin/time -v -o "$out.time" "${prog[@]}" >"$out.log" 2>&1 &
-  local pid=$!
-  wait_until exists "$out.ms" || { echo "$kind: no window within 20 s" >&2; kill "$pid"; return 1; }
-  wait_until has_window "$title" || { echo "$kind: no window titled $title" >&2; kill "$pid"; return 1; }
-  local w
-  w=$(window "$title")
-  if [ "$kind" = scorrino ]; then
-    # "Inizia gioco", at its design place (120,3360 twips, 1000x375).
-    xdotool mousemove --window "$w" 41 236 click 1
-    wait_until has_window '^Il tempo parte alla prima mossa\.$' || { echo "scorrino: the game did not start" >&2; kill "$pid"; return 1; }
-    w=$(window '^Il tempo parte alla prima mossa\.$')
-  fi
-  "$helper" chiudi "$w"
-  wait "$pid" || { echo "$kind: ended with status $?" >&2; return 1; }
-  local kb
-  kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$out.time")
-  echo "$(cat "$out.ms") $kb"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print ""; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+start_x
 
 kinds=(scorrino)
 if [ -n "$fifteen" ]; then kinds+=(fifteen); else notes+=("fifteen: sgt-puzzles is not installed (apt-get install sgt-puzzles): its column is empty"); fi
 echo "start-up: $runs runs of ${kinds[*]}, taking turns ..." >&2
-# One unmeasured run of each warms the file cache and the font cache.
-for k in "${kinds[@]}"; do run_one "$k" warm >/dev/null || exit 1; done
-for k in "${kinds[@]}"; do : >"$work/$k.all"; done
-for i in $(seq "$runs"); do
-  for k in "${kinds[@]}"; do run_one "$k" "$i" >>"$work/$k.all" || exit 1; done
-done
+runs_in_turns "$runs" "${kinds[@]}" || exit 1
 declare -A ms kb
 for k in "${kinds[@]}"; do
   ms[$k]=$(cut -d' ' -f1 "$work/$k.all" | median)

@@ -5,17 +5,10 @@
 #include "board/frm_scorrino.h"
 #include "runtime/form.h"
 #include "runtime/interaction.h"
-#include "runtime/platform.h"
-#include "runtime/settings_store.h"
 
 #include "banco.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -30,34 +23,13 @@ struct Giocatore : rt::Interaction {
 };
 
 // One program state for the whole run: the game window loaded as at start.
-struct Programma {
-    Programma() : store(dir.path()), platform(giocatore, store) {
-        platform.setEndHandler([] { std::abort(); });
-        finestra = std::make_unique<scorrino::FrmScorrino>(platform, modulo);
-        finestra->load();
-    }
-    QTemporaryDir dir;
-    rt::SettingsStore store;
-    Giocatore giocatore;
-    rt::Platform platform;
-    scorrino::ModuloComune modulo;
-    std::unique_ptr<scorrino::FrmScorrino> finestra;
+struct Programma : banco::Programma<Giocatore> {
+    Programma() { carica(); }
 };
 
 using banco::cicloEventi;
 
-Programma& programma() {
-    static int argc = 1;
-    static char nome[] = "start_partita";
-    static char* argv[] = {nome, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-    static Programma p;
-    return p;
-}
+Programma& programma() { return banco::programma<Programma>("start_partita"); }
 
 void BM_IniziaPartita(benchmark::State& state) {
     Programma& p = programma();
