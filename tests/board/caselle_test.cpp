@@ -2,30 +2,19 @@
 // pictures the tiles carry, and what every build leaves behind.
 
 #include "board/partita.h"
+#include "support/immagini.h"
 
 #include <QImage>
 #include <QPixmap>
 
 using namespace board_test;
 using namespace scorrino;
+using immagini_prova::differenzaMedia;
 
 namespace {
 
 QImage risorsa(int n) {
     return QImage(QStringLiteral(":/tiles/num%1.bmp").arg(n, 2, 10, QLatin1Char('0'))).convertToFormat(QImage::Format_RGB32);
-}
-
-// Mean difference per channel of two images of the same size, 0 to 255.
-double differenza(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 1e9;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    double somma = 0;
-    for (int r = 0; r < x.height(); ++r)
-        for (int c = 0; c < x.width(); ++c) {
-            const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
-            somma += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return somma / (3.0 * x.width() * x.height());
 }
 
 // What the tile widget shows on the screen.
@@ -90,7 +79,7 @@ TEST_P(Caselle, TilesShowTheStoredPictures) {
         ASSERT_EQ(figura.size(), QSize(px, px));
         const QImage attesa = px == 100 ? risorsa(n)
                                         : risorsa(n).scaled(px, px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double d = differenza(figura, attesa);
+        const double d = differenzaMedia(figura, attesa);
         if (px == 100) {
             EXPECT_EQ(d, 0) << "the tile does not carry its stored picture as it is";
         } else {
@@ -102,10 +91,10 @@ TEST_P(Caselle, TilesShowTheStoredPictures) {
             if (m == n) continue;
             const QImage altra = px == 100 ? risorsa(m)
                                            : risorsa(m).scaled(px, px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            EXPECT_LT(d, differenza(figura, altra)) << "tile " << n << " looks more like picture " << m;
+            EXPECT_LT(d, differenzaMedia(figura, altra)) << "tile " << n << " looks more like picture " << m;
         }
         // And that is what the screen shows.
-        EXPECT_LT(differenza(mostrata(f, n), figura), 0.01);
+        EXPECT_LT(differenzaMedia(mostrata(f, n), figura), 0.01);
     }
 }
 
@@ -136,8 +125,8 @@ TEST_F(Partita, LargeTilesAfterSmallOnesCarryTheFullPictures) {
     ps.modulo.Modo = ModoNumeri;
     f.CostruisciCaselle();
     for (int n = 1; n <= 16; ++n) {
-        EXPECT_EQ(differenza(f.PictCasella(n).picture().image(), risorsa(n)), 0) << "tile " << n;
-        EXPECT_LT(differenza(mostrata(f, n), risorsa(n)), 0.01) << "tile " << n << " on the screen";
+        EXPECT_EQ(differenzaMedia(f.PictCasella(n).picture().image(), risorsa(n)), 0) << "tile " << n;
+        EXPECT_LT(differenzaMedia(mostrata(f, n), risorsa(n)), 0.01) << "tile " << n << " on the screen";
     }
     EXPECT_TRUE(f.PictCasella(0).picture().isEmpty()) << "the small blank template outlived its build";
 }
@@ -151,7 +140,7 @@ TEST_F(Partita, StoredPicturesAreTheTilesOfTheirNumbers) {
         EXPECT_FALSE(img.visible());
         EXPECT_EQ(img.width(), 1500);
         EXPECT_EQ(img.height(), 1500);
-        EXPECT_EQ(differenza(img.picture().image(), risorsa(n)), 0);
+        EXPECT_EQ(differenzaMedia(img.picture().image(), risorsa(n)), 0);
     }
     // The blank tile's face: light greyish beige in the middle.
     EXPECT_EQ(QColor(risorsa(0).pixel(50, 50)), QColor(220, 217, 198));

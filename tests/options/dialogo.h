@@ -7,6 +7,7 @@
 #include "runtime/failure.h"
 #include "runtime/picture.h"
 #include "support/fixture.h"
+#include "support/immagini.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -86,70 +87,17 @@ inline QImage immagine(int w, int h) {
     return img;
 }
 
-inline QString salva(const QImage& img, const QString& percorso, const char* formato) {
-    const bool ok = img.save(percorso, formato);
-    EXPECT_TRUE(ok) << "could not write " << percorso.toStdString();
-    return percorso;
-}
+using immagini_prova::salva;
 
 inline QString scriviFile(const QString& percorso, const QByteArray& contenuto) {
-    QFile f(percorso);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << "could not write " << percorso.toStdString();
-    f.write(contenuto);
-    return percorso;
+    return immagini_prova::scrivi(percorso, contenuto);
 }
 
-// Qt writes no GIF, so the test writes one itself: a two-colour GIF89a
-// whose LZW stream sends a clear code every two pixels, which keeps every
-// code 3 bits wide and needs no string table.
+// Qt writes no GIF, so the test writes one itself: two colours in 8 by 8
+// squares, like a chessboard.
 inline QByteArray gif(int w, int h) {
-    QByteArray out("GIF89a");
-    auto parola = [&out](int v) {
-        out.append(char(v & 0xFF));
-        out.append(char((v >> 8) & 0xFF));
-    };
-    parola(w);
-    parola(h);
-    out.append(char(0x80));  // a global colour table of two entries
-    out.append(char(0));
-    out.append(char(0));
-    out.append(QByteArray("\x20\x60\xC0\xF0\xD0\x30", 6));
-    out.append(',');
-    parola(0);
-    parola(0);
-    parola(w);
-    parola(h);
-    out.append(char(0));
-    out.append(char(2));  // minimum code size: clear is 4, end is 5
-
-    QByteArray dati;
-    uint32_t accumulo = 0;
-    int bit = 0;
-    auto codice = [&](int c) {
-        accumulo |= uint32_t(c) << bit;
-        bit += 3;
-        while (bit >= 8) {
-            dati.append(char(accumulo & 0xFF));
-            accumulo >>= 8;
-            bit -= 8;
-        }
-    };
-    const int pixel = w * h;
-    for (int i = 0; i < pixel; ++i) {
-        if (i % 2 == 0) codice(4);
-        const int x = i % w, y = i / w;
-        codice(((x / 8) + (y / 8)) % 2);
-    }
-    codice(5);
-    if (bit > 0) dati.append(char(accumulo & 0xFF));
-    for (qsizetype i = 0; i < dati.size(); i += 255) {
-        const QByteArray blocco = dati.mid(i, 255);
-        out.append(char(blocco.size()));
-        out.append(blocco);
-    }
-    out.append(char(0));
-    out.append(';');
-    return out;
+    return immagini_prova::gif(w, h, {qRgb(0x20, 0x60, 0xC0), qRgb(0xF0, 0xD0, 0x30), 0, 0},
+                               {[](int x, int y) { return (x / 8 + y / 8) % 2; }});
 }
 
 // The header of a GIF that claims to be 65535 by 65535 pixels, and no data

@@ -4,6 +4,7 @@
 
 #include "runtime/picture.h"
 #include "runtime_support.h"
+#include "support/immagini.h"
 
 #include <QColor>
 #include <QDir>
@@ -12,12 +13,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <array>
 #include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 using runtime_tests::failureCode;
 
@@ -37,58 +38,6 @@ QByteArray readBytes(const QString& path) {
 void appendLe16(QByteArray& out, int v) {
     out.append(char(v & 0xFF));
     out.append(char((v >> 8) & 0xFF));
-}
-
-// A GIF of four colours. Qt writes no GIF, so the test writes one: every two
-// pixels follow a clear code, which keeps the LZW codes at three bits.
-QByteArray gifOf(int width, int height, const std::vector<int>& indices, const std::vector<QRgb>& palette) {
-    QByteArray out("GIF89a");
-    appendLe16(out, width);
-    appendLe16(out, height);
-    out.append(char(0x81));  // global colour table of 4 entries
-    out.append(char(0));
-    out.append(char(0));
-    for (int i = 0; i < 4; ++i) {
-        const QRgb c = i < int(palette.size()) ? palette[size_t(i)] : 0;
-        out.append(char(qRed(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qBlue(c)));
-    }
-    out.append(',');
-    appendLe16(out, 0);
-    appendLe16(out, 0);
-    appendLe16(out, width);
-    appendLe16(out, height);
-    out.append(char(0));
-    out.append(char(2));  // minimum code size: clear is 4, end is 5
-
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    auto put = [&](int code) {
-        bits |= quint32(code) << count;
-        count += 3;
-        while (count >= 8) {
-            data.append(char(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    for (size_t i = 0; i < indices.size(); i += 2) {
-        put(4);
-        put(indices[i]);
-        if (i + 1 < indices.size()) put(indices[i + 1]);
-    }
-    put(5);
-    if (count > 0) data.append(char(bits & 0xFF));
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        out.append(char(block.size()));
-        out.append(block);
-    }
-    out.append(char(0));
-    out.append(';');
-    return out;
 }
 
 class PictureTest : public ::testing::Test {
@@ -261,11 +210,9 @@ TEST_F(PictureTest, JpegLoadsWithItsSize) {
 }
 
 TEST_F(PictureTest, GifLoadsWithItsSizeAndColours) {
-    const std::vector<QRgb> palette = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
-    std::vector<int> indices;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) indices.push_back((x + y) % 4);
-    ASSERT_TRUE(writeBytes(path(QStringLiteral("disegno.gif")), gifOf(5, 3, indices, palette)));
+    const std::array<QRgb, 4> palette = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    const QByteArray gif = immagini_prova::gif(5, 3, palette, {[](int x, int y) { return (x + y) % 4; }});
+    ASSERT_TRUE(writeBytes(path(QStringLiteral("disegno.gif")), gif));
     const rt::Picture picture = rt::loadPicture(path(QStringLiteral("disegno.gif")));
     ASSERT_EQ(picture.image().size(), QSize(5, 3));
     for (int y = 0; y < 3; ++y)
