@@ -50,7 +50,7 @@ void SalvaImpostazioni(rt::Platform& platform, const QString& app, const QString
     if (!store.flush(app)) {
         // The options are lost for the next run; the player should know why.
         platform.ui().messageBox(QStringLiteral("Impossibile salvare le impostazioni: la cartella di "
-                                                "configurazione non è scrivibile (%1).")
+                                                "configurazione non è scrivibile o il disco è pieno (%1).")
                                      .arg(store.filePath(app)),
                                  rt::msgbox::OkOnly, kTitoloApplicazione);
     }
