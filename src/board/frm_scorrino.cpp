@@ -213,7 +213,8 @@ void FrmScorrino::ControllaSoluzione() {
         if (!classifica.InserisciRisultato(platform().store(), Applicazione, NomeGiocatore, tavola.ContaMosse,
                                            platform().now(), tavola.SecondiGioco))
             platform().ui().messageBox(QStringLiteral("Impossibile salvare il risultato nella classifica: la "
-                                                      "cartella di configurazione non è scrivibile o il disco è pieno."),
+                                                      "cartella di configurazione non è scrivibile o il "
+                                                      "disco è pieno."),
                                        rt::msgbox::OkOnly, kTitoloApplicazione);
     } else {
         platform().ui().messageBox(testo, rt::msgbox::OkOnly, kTitoloApplicazione);
