@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -137,16 +138,16 @@ bool holdsEveryKey(const QString& path, const QStringList& keys) {
     return in.readAll().count('\n') == keys.size() + 2 * qsizetype(sections.size()) - 1;
 }
 
-// Whether both names lead to one file.
-bool sameFile(const QString& a, const QString& b) {
+// Which file the name leads to now (device and inode), or nothing: a save
+// puts a new file in place of the old one, so a step that saved changes it.
+std::optional<std::pair<quint64, quint64>> identityOf(const QString& path) {
 #ifdef Q_OS_UNIX
-    struct stat sa {}, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
 #else
-    Q_UNUSED(a);
-    Q_UNUSED(b);
-    return false;  // a copy is never the file itself: the new file is always checked
+    Q_UNUSED(path);
+    return std::nullopt;  // unknown: the file is checked after every step
 #endif
 }
 
@@ -154,26 +155,29 @@ bool sameFile(const QString& a, const QString& b) {
 // disk is whole. QSaveFile, which QSettings saves through, does not check the
 // last write of the file, made when it closes it: on a full disk it puts a file
 // cut short in place of the old one and reports success. So the old file is
-// kept under a second name (a hard link: it takes no room) until the new one
-// is seen whole, and is put back when it is not. The step is a sync, or the
-// making of a QSettings, which writes at once what an earlier failed save left
-// pending in Qt's shared copy of the file. False when the step's save failed
-// or did not reach the disk whole.
+// kept under a second name (a hard link, which takes no room; a copy where
+// the file system has none) until the new one is seen whole, and is put back
+// when it is not. The step is a sync, or the making of a QSettings, which
+// writes at once what an earlier failed save left pending in Qt's shared copy
+// of the file. False when the step's save failed or did not reach the disk
+// whole.
 template <class Step>
 bool keepWhole(const QString& path, Step step) {
     const QString kept = path + QStringLiteral(".prima");
     QFile::remove(kept);  // left by a run that was killed meanwhile
+    const bool hadFile = QFileInfo(path).isFile();
     bool keptOld = false;
 #ifdef Q_OS_UNIX
-    keptOld = ::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
-#else
-    keptOld = QFile::copy(path, kept);
+    keptOld = hadFile && ::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
 #endif
+    if (hadFile && !keptOld) keptOld = QFile::copy(path, kept);
+    const auto before = identityOf(path);
+
     const QSettings& settings = step();
     // A format error is one of the reading; the file was written all the same.
     const bool written = settings.status() != QSettings::AccessError;
     // A step with nothing to save leaves the old file, whatever it holds.
-    const bool replaced = keptOld ? !sameFile(path, kept) : QFileInfo::exists(path);
+    const bool replaced = !before || identityOf(path) != before;
     if (!written || !replaced || holdsEveryKey(path, settings.allKeys())) {
         if (keptOld) QFile::remove(kept);
         return written;
@@ -185,9 +189,9 @@ bool keepWhole(const QString& path, Step step) {
         QFile::remove(path);
         QFile::rename(kept, path);
 #endif
-    } else {
+    } else if (!hadFile) {
         QFile::remove(path);  // there was none: a file cut short is no better
-    }
+    }  // else the old file could not be kept: what is there stays, and the failure is reported
     return false;
 }
 

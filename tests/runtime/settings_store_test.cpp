@@ -350,4 +350,21 @@ TEST_F(SettingsStoreTest, AHandWrittenFileWithoutAFinalLineBreakIsNoCutOne) {
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Varie")), QStringLiteral("3"));
 }
 
+// When the old file cannot be kept aside (here a folder holds its second
+// name), a save with nothing to write still leaves it as it is.
+TEST_F(SettingsStoreTest, AFileThatCannotBeKeptAsideIsLeftAsItIs) {
+    const QString path = rt::SettingsStore(dir.path()).filePath(kApp);
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".prima/x")));
+    const QByteArray hand = "[Form]\nModo=1";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(hand) == hand.size());
+    f.close();
+    {
+        rt::SettingsStore store(dir.path());
+        EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QString()), QStringLiteral("1"));
+        EXPECT_TRUE(store.flush(kApp));
+    }
+    EXPECT_EQ(contentOf(path), hand);
+}
+
 }  // namespace
