@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -142,6 +143,18 @@ bool tempoConservato(float prima, float dopo) {
     return std::fabs(double(prima) - double(dopo)) <= 0.05 + 1e-5 + std::fabs(double(prima)) * 1e-6;
 }
 
+// Every slot of one reading equal to the other's, the times as stessoTempo
+// tells.
+template <class StessoTempo>
+void confronta(const Slots& prima, const Slots& dopo, StessoTempo stessoTempo, const char* guastoSe) {
+    for (size_t n = 1; n <= 10; ++n) {
+        const Slot& a = prima[n];
+        const Slot& b = dopo[n];
+        if (a.nome != b.nome || a.mosse != b.mosse || a.data != b.data || !stessoTempo(a.tempo, b.tempo))
+            guasto(guastoSe, descrivi(n, a, b));
+    }
+}
+
 void classificaRiletta(const QByteArray& contenuto) {
     Cartella prima;
     prima.scrivi(contenuto);
@@ -153,12 +166,7 @@ void classificaRiletta(const QByteArray& contenuto) {
     seconda.scrivi(prima.contenuto());
     Classifica c2;
     const Slots riletti = leggi(seconda, c2);
-    for (size_t n = 1; n <= 10; ++n) {
-        const Slot& a = letti[n];
-        const Slot& b = riletti[n];
-        if (a.nome != b.nome || a.mosse != b.mosse || a.data != b.data || !tempoConservato(a.tempo, b.tempo))
-            guasto("the ranking reads back otherwise", descrivi(n, a, b));
-    }
+    confronta(letti, riletti, tempoConservato, "the ranking reads back otherwise");
 
     // Written in the store's own forms, the table is a fixed point.
     salva(seconda, c2);
@@ -166,12 +174,7 @@ void classificaRiletta(const QByteArray& contenuto) {
     terza.scrivi(seconda.contenuto());
     Classifica c3;
     const Slots ancora = leggi(terza, c3);
-    for (size_t n = 1; n <= 10; ++n) {
-        const Slot& a = riletti[n];
-        const Slot& b = ancora[n];
-        if (a.nome != b.nome || a.mosse != b.mosse || a.data != b.data || a.tempo != b.tempo)
-            guasto("the ranking written in its own forms reads back otherwise", descrivi(n, a, b));
-    }
+    confronta(riletti, ancora, std::equal_to<float>(), "the ranking written in its own forms reads back otherwise");
 }
 
 const std::array<QLocale, 4> kLocali = {QLocale(QLocale::Italian, QLocale::Italy),

@@ -96,8 +96,7 @@ bool objectsReadAsText(const QString& path) {
     const QByteArray before = content();
     if (iniWithObjectsAsText(before) == before) return true;
 
-    removeAbandonedLock(path);
-    QLockFile lock(path + QStringLiteral(".lock"));
+    QLockFile lock(path + QStringLiteral(".lock"));  // its callers have removed an abandoned one
     if (!lock.lock()) return false;
     const QByteArray now = content();  // as another save may have left it meanwhile
     const QByteArray mended = iniWithObjectsAsText(now);
