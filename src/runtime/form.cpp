@@ -26,18 +26,6 @@ int windowPixels(double twips) {
     return int(pixels);
 }
 
-// The frame of the last window that the window system told its frame. Under
-// a reparenting window manager (X11) a window learns its own frame only once
-// it is on the screen, where the platform knows it beforehand; until then a
-// window takes this one, since the window manager frames the program's
-// windows alike. Without it the game window, fitted to its board before its
-// first showing, counted no border in Width - ScaleWidth and lost the frame's
-// thickness from its client area as soon as the frame came (at the player's
-// first move of the window): scroll bars over a board it had been fitted to.
-QMargins& frameSeenLast() {
-    static QMargins frame;
-    return frame;
-}
 }  // namespace
 
 class Form::Widget : public QWidget {
@@ -56,7 +44,7 @@ protected:
         if (owner_) owner_->playerResized(size());
     }
     void moveEvent(QMoveEvent*) override {
-        if (owner_) owner_->playerMoved(frameGeometry().topLeft());
+        if (owner_) owner_->playerMoved(geometry().topLeft());
     }
     void changeEvent(QEvent* e) override {
         if (owner_ && e->type() == QEvent::WindowStateChange) {
@@ -73,7 +61,10 @@ private:
 };
 
 Form::Form(Platform& platform, const FormDesign& design) : platform_(platform), window_(new Widget(this)) {
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // Without CustomizeWindowHint X11 gets every button whatever the design
+    // says: the dialog showed a minimise and a maximise button.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
     if (design.minimiseButton) flags |= Qt::WindowMinimizeButtonHint;
     if (design.maximiseButton) flags |= Qt::WindowMaximizeButtonHint;
     window_->setWindowFlags(flags);
@@ -100,10 +91,14 @@ void Form::load() {
     platform_.formLoaded(this);
     // The native window comes with the load, so that a window sized before
     // it is shown (the game window fitted to its board at start) already
-    // has its client area apart from the frame where the window system
-    // tells the frame in advance.
+    // has its client area apart from the frame: the window system tells it
+    // in advance, or the window manager is asked for it now. A window that
+    // never reaches the screen (the screen measurement) has no frame to ask.
     window_->winId();
+    if (!window_->testAttribute(Qt::WA_DontShowOnScreen) && platform_.ownFrame(*window_->windowHandle()).isNull())
+        askedFrame_ = platform_.askFrame(*window_->windowHandle());
     deriveClient();
+    applyPlacement();
     onLoad();
 }
 
@@ -113,11 +108,15 @@ void Form::setIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
 
 // The frame the window system puts around the client area: known once the
 // native window exists, on some systems only once it is on screen, and kept
-// while the window is hidden.
+// while the window is hidden. Until the window knows its own it takes the
+// one the window manager said it would get, or else the one the platform
+// knows.
 QMargins Form::frame() const {
-    const QWindow* handle = window_->windowHandle();
-    const QMargins own = handle ? handle->frameMargins() : QMargins();
-    return own.isNull() ? frameSeenLast() : own;
+    if (const QWindow* handle = window_->windowHandle()) {
+        const QMargins own = platform_.ownFrame(*handle);
+        if (!own.isNull()) return own;
+    }
+    return askedFrame_ ? *askedFrame_ : platform_.knownFrame();
 }
 
 // Width and Height are the outer size: the client area is what the frame
@@ -190,16 +189,15 @@ void Form::setHeight(double twips) {
 
 void Form::applyPlacement() {
     if (state_ != kStateNormal) return;
-    // The place is the frame's top left. A native window that does not know
-    // its frame yet gets its client area put at the point given, so the frame
-    // that will come round it goes on top: without it the game window, put
-    // back at its stored place at start, stood a title bar higher at every
-    // run.
-    QPoint where = position_;
-    const QWindow* handle = window_->windowHandle();
-    if (handle && handle->frameMargins().isNull()) where += QPoint(frame().left(), frame().top());
-    window_->move(where);
-    window_->resize(client_);
+    // The place is the frame's top left; the window system is given the
+    // client area's, inside the frame, and the frame comes round it (Qt asks
+    // the window manager to keep a client area where it was put). Given as
+    // one rectangle, so the window system never gets a place Qt holds for a
+    // moment while a window manager frames the window. Without the frame's
+    // offset the game window, put back at its stored place at start, stood
+    // a title bar higher at every run.
+    const QMargins m = frame();
+    window_->setGeometry(QRect(position_ + QPoint(m.left(), m.top()), client_));
 }
 
 void Form::setWindowState(int state) {
@@ -262,15 +260,16 @@ void Form::showModal() {
 void Form::unload(CloseKind kind) {
     if (!loaded_) return;
     // A window on the screen has its frame by now: the windows shown after it
-    // take it until they learn their own (frameSeenLast). It is taken here, at
-    // a click or a key, and not whenever a window reports a move or a size:
+    // take it until they learn their own (the platform's known frame). It is
+    // taken here, at a click or a key, and not whenever a window reports a
+    // move or a size:
     // with no window manager Qt works the frame out from the window's size
     // on the server against the size it last heard of, and a window just
     // sized from outside then seems to have a frame as thick as the change.
     if (visible_) {
         const QWindow* handle = window_->windowHandle();
-        const QMargins own = handle ? handle->frameMargins() : QMargins();
-        if (!own.isNull()) frameSeenLast() = own;
+        const QMargins own = handle ? platform_.ownFrame(*handle) : QMargins();
+        if (!own.isNull()) platform_.learnFrame(own);
     }
     onCloseRequest(kind);
     loaded_ = false;
@@ -308,7 +307,12 @@ void Form::outerFromClient() {
 }
 
 void Form::playerResized(QSize client) {
-    if (showing_) return;
+    // Only a window on the screen can be sized by the player. A hidden one
+    // hears of sizes it had, not sizes it has: the window manager, asked
+    // for the frame a window will get, reports the size the window had when
+    // it was created, and a window that took it stood at its design size
+    // instead of its stored one.
+    if (showing_ || !visible_) return;
     if (state_ == kStateNormal) {
         if (client == client_ && !frameChanged()) return;  // the echo of our own size
         // The size reported is the window's even when the frame seems to
@@ -322,14 +326,12 @@ void Form::playerResized(QSize client) {
     dispatchResize();
 }
 
-void Form::playerMoved(QPoint frameTopLeft) {
+void Form::playerMoved(QPoint clientTopLeft) {
     if (showing_ || state_ != kStateNormal || !visible_) return;
-    // A window that does not know its frame yet reports its client area's
-    // place: the frame coming round it starts that much above and left of it
-    // (as applyPlacement put it).
-    const QWindow* handle = window_->windowHandle();
-    if (handle && handle->frameMargins().isNull()) frameTopLeft -= QPoint(frame().left(), frame().top());
-    position_ = frameTopLeft;
+    // The frame starts that much above and left of the client area (as
+    // applyPlacement put it).
+    const QMargins m = frame();
+    position_ = clientTopLeft - QPoint(m.left(), m.top());
     if (frameChanged()) {
         outerFromClient();
         dispatchResize();

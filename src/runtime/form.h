@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 
@@ -88,7 +89,7 @@ private:
     void applyPlacement();
     void dispatchResize();
     void playerResized(QSize client);
-    void playerMoved(QPoint frameTopLeft);
+    void playerMoved(QPoint clientTopLeft);
     void playerStateChanged(int state);
     QMargins frame() const;
     void deriveClient();
@@ -107,6 +108,9 @@ private:
     QSize outer_;
     QSize client_;
     QMargins derivedFrom_;
+    // The frame the window manager said this window would get, asked at its
+    // load.
+    std::optional<QMargins> askedFrame_;
     // Inside show(): the moves and resizes Qt reports then are the echo of
     // the placement being applied, not the player's.
     bool showing_ = false;

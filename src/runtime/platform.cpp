@@ -1,14 +1,125 @@
 #include "runtime/platform.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#if SCORRINO_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <array>
+#include <memory>
+#endif
+
 namespace rt {
 
+namespace {
+
+#if SCORRINO_HAVE_XCB
+template <class T>
+using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+// The window manager's answer to "what frame will this window get?"
+// (_NET_REQUEST_FRAME_EXTENTS): it sets the window's _NET_FRAME_EXTENTS
+// before mapping it. Asked only of a running window manager that says it
+// answers, so a bare X server costs a few round trips and no wait.
+std::optional<QMargins> askWindowManager(QWindow& window, bool& unanswered) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t w = xcb_window_t(window.winId());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || !w) return std::nullopt;
+    const xcb_window_t root = screen->root;
+
+    enum { Check, Supported, Request, Extents };
+    const std::array<const char*, 4> names{"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                           "_NET_FRAME_EXTENTS"};
+    std::array<xcb_intern_atom_cookie_t, 4> cookies{};
+    for (size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, 4> atoms{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        XcbReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr), &std::free);
+        if (!r) return std::nullopt;
+        atoms[i] = r->atom;
+    }
+    auto property = [&](xcb_window_t on, xcb_atom_t name, xcb_atom_t type, uint32_t length) {
+        return XcbReply<xcb_get_property_reply_t>(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, on, name, type, 0, length), nullptr), &std::free);
+    };
+    auto windowOf = [&](xcb_window_t on) -> xcb_window_t {
+        const auto r = property(on, atoms[Check], XCB_ATOM_WINDOW, 1);
+        if (!r || r->type != XCB_ATOM_WINDOW || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return 0;
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+    };
+    // A window manager runs when the window it names names itself (a
+    // manager that died leaves the root's property behind).
+    const xcb_window_t manager = windowOf(root);
+    if (!manager || windowOf(manager) != manager) return std::nullopt;
+    const auto supported = property(root, atoms[Supported], XCB_ATOM_ATOM, 4096);
+    if (!supported || supported->format != 32) return std::nullopt;
+    const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    if (std::find(list, list + count, atoms[Request]) == list + count) return std::nullopt;
+
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = atoms[Request];
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    // The answer takes the window manager a moment; a generous bound for a
+    // busy machine, after which the manager is taken for one that does not
+    // answer.
+    QDeadlineTimer deadline(500);
+    for (;;) {
+        const auto r = property(w, atoms[Extents], XCB_ATOM_CARDINAL, 4);
+        if (r && r->type == XCB_ATOM_CARDINAL && r->format == 32 && xcb_get_property_value_length(r.get()) >= 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+            // left, right, top, bottom
+            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        if (deadline.hasExpired()) {
+            unanswered = true;
+            return std::nullopt;
+        }
+        QThread::usleep(200);
+    }
+}
+#else
+std::optional<QMargins> askWindowManager(QWindow&, bool&) { return std::nullopt; }
+#endif
+
+}  // namespace
+
 Platform::Platform(Interaction& interaction, SettingsStore& store)
-    : interaction_(&interaction), store_(&store), endHandler_([] { std::_Exit(1); }) {}
+    : interaction_(&interaction),
+      store_(&store),
+      endHandler_([] { std::_Exit(1); }),
+      ownFrame_([](const QWindow& window) { return window.frameMargins(); }),
+      askFrame_([this](QWindow& window) { return askWindowManager(window, askUnanswered_); }) {}
+
+std::optional<QMargins> Platform::askFrame(QWindow& window) {
+    if (askUnanswered_) return std::nullopt;
+    std::optional<QMargins> answer = askFrame_(window);
+    if (answer) knownFrame_ = *answer;
+    return answer;
+}
+
+void Platform::setFrameSource(std::function<QMargins(const QWindow&)> own,
+                              std::function<std::optional<QMargins>(QWindow&)> ask) {
+    ownFrame_ = std::move(own);
+    askFrame_ = std::move(ask);
+    askUnanswered_ = false;
+}
 
 float Platform::secondsSinceMidnight() const {
     const QTime t = now().time();

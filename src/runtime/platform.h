@@ -8,12 +8,15 @@
 #include "runtime/settings_store.h"
 
 #include <QDateTime>
+#include <QMargins>
 #include <QRect>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
 #include <set>
+
+class QWindow;
 
 namespace rt {
 
@@ -40,6 +43,24 @@ public:
     QRect usableScreenPixels() const;
     void setUsableScreenPixels(std::optional<QRect> area) { screen_ = area; }
 
+    // The frame the window system puts round the program's windows. A
+    // reparenting window manager (X11) frames a window only once it is on
+    // the screen, where the platform knows the frame beforehand: so a window
+    // about to be shown for the first time asks the window manager what frame
+    // it will get (askFrame), and a window it cannot ask takes the frame the
+    // platform knows, the one the window manager last gave or a window last
+    // had on the screen (knownFrame; none in a bare X server).
+    //
+    // ownFrame is the frame the window system says the window has now, null
+    // while it has not told. A test puts a window manager of its own in
+    // place of both with setFrameSource.
+    QMargins ownFrame(const QWindow& window) const { return ownFrame_(window); }
+    std::optional<QMargins> askFrame(QWindow& window);
+    QMargins knownFrame() const { return knownFrame_; }
+    void learnFrame(const QMargins& frame) { knownFrame_ = frame; }
+    void setFrameSource(std::function<QMargins(const QWindow&)> own,
+                        std::function<std::optional<QMargins>(QWindow&)> ask);
+
     // Ends the program at once, without any close request (the platform's
     // End statement). Tests replace the handler with one that throws.
     [[noreturn]] void end();
@@ -60,6 +81,11 @@ private:
     std::function<void()> endHandler_;
     std::function<void()> lastUnloaded_;
     std::set<Form*> loaded_;
+    std::function<QMargins(const QWindow&)> ownFrame_;
+    std::function<std::optional<QMargins>(QWindow&)> askFrame_;
+    QMargins knownFrame_;
+    // A window manager that left a question unanswered is not asked again.
+    bool askUnanswered_ = false;
 };
 
 }  // namespace rt
