@@ -1,5 +1,7 @@
 #include "runtime/platform.h"
 
+#include "runtime/form.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #if SCORRINO_HAVE_XCB
@@ -104,6 +107,10 @@ Platform::Platform(Interaction& interaction, SettingsStore& store)
     : interaction_(&interaction),
       store_(&store),
       endHandler_([] { std::_Exit(1); }),
+      sessionEndHandler_([] {
+          std::fflush(nullptr);
+          std::_Exit(0);
+      }),
       ownFrame_([](const QWindow& window) { return window.frameMargins(); }),
       askFrame_([this](QWindow& window) { return askWindowManager(window, askUnanswered_); }) {}
 
@@ -150,8 +157,25 @@ void Platform::end() {
     std::_Exit(1);
 }
 
+void Platform::endSession() {
+    if (!sessionEnding_) {
+        sessionEnding_ = true;
+        while (!loaded_.empty()) {
+            Form* last = loaded_.back();
+            last->unload(CloseKind::Session);
+            if (!loaded_.empty() && loaded_.back() == last) loaded_.pop_back();
+        }
+    }
+    sessionEndHandler_();
+    std::_Exit(0);
+}
+
+void Platform::formLoaded(Form* form) {
+    if (std::find(loaded_.begin(), loaded_.end(), form) == loaded_.end()) loaded_.push_back(form);
+}
+
 void Platform::formUnloaded(Form* form) {
-    loaded_.erase(form);
+    std::erase(loaded_, form);
     if (loaded_.empty() && lastUnloaded_) lastUnloaded_();
 }
 

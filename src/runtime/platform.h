@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <set>
+#include <vector>
 
 class QWindow;
 
@@ -66,8 +66,20 @@ public:
     [[noreturn]] void end();
     void setEndHandler(std::function<void()> handler) { endHandler_ = std::move(handler); }
 
+    // The end of the session (a logout, a shutdown, a signal that ends the
+    // program): closes every loaded window as the session ending, the last
+    // loaded first (an open dialog before the game window it was opened
+    // from), so that each window's close request runs as at any close, and
+    // then ends the program with status 0 without returning to the code that
+    // was waiting on a window. Called again while a close request waits for
+    // the player, it ends the program at once. Tests replace the end with a
+    // handler that throws.
+    [[noreturn]] void endSession();
+    bool sessionEnding() const { return sessionEnding_; }
+    void setSessionEndHandler(std::function<void()> handler) { sessionEndHandler_ = std::move(handler); }
+
     // Loaded windows: the program ends when the last one has unloaded.
-    void formLoaded(Form* form) { loaded_.insert(form); }
+    void formLoaded(Form* form);
     void formUnloaded(Form* form);
     bool anyFormLoaded() const { return !loaded_.empty(); }
     void setLastFormUnloadedHandler(std::function<void()> handler) { lastUnloaded_ = std::move(handler); }
@@ -80,7 +92,9 @@ private:
     std::optional<QRect> screen_;
     std::function<void()> endHandler_;
     std::function<void()> lastUnloaded_;
-    std::set<Form*> loaded_;
+    std::function<void()> sessionEndHandler_;
+    bool sessionEnding_ = false;
+    std::vector<Form*> loaded_;  // in the order they were loaded
     std::function<QMargins(const QWindow&)> ownFrame_;
     std::function<std::optional<QMargins>(QWindow&)> askFrame_;
     QMargins knownFrame_;
