@@ -3,6 +3,7 @@
 #include "layout/scorrimento.h"
 #include "options/impostazioni.h"
 #include "runtime/convert.h"
+#include "runtime/dialog_controls.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -82,6 +83,7 @@ FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
     HScroll1.move(480, 1920, 1695, 255);
     FrameBuco.move(2280, 1920, 330, 375);
     CollegaBarre(VScroll1, HScroll1, PictureStampa);
+    rt::applyTabOrder({&PictureStampa, &FrameBuco, &HScroll1, &VScroll1, &PictCasella(0), &PictContenitore});
 
     Timer1.tick = [this] { tavola.Tick(); };
     PictContenitore.events.click = [this] { PictContenitore_Click(); };

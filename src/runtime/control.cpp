@@ -65,28 +65,33 @@ void raise(const Handler& handler, Args... args) {
 
 }  // namespace
 
+EventBridge::EventBridge(Control* owner, ClickButtons buttons)
+    : owner_(owner), events_(&owner->events), buttons_(buttons) {}
+
+// Each handler is taken from the events before it runs: the control may be
+// gone (detached) once an earlier one returns.
 bool EventBridge::mousePress(QWidget*, QMouseEvent* e) {
-    if (!owner_) return false;
-    raise(owner_->events.mouseDown, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e),
-          twipsY(e));
-    return owner_ != nullptr;
+    if (!events_) return false;
+    raise(events_->mouseDown, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e), twipsY(e));
+    return events_ != nullptr;
 }
 
 bool EventBridge::mouseRelease(QWidget* w, QMouseEvent* e) {
-    if (!owner_) return false;
-    raise(owner_->events.mouseUp, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e),
-          twipsY(e));
-    if (!owner_) return false;
-    // A click is a press and a release of the left button on the same control.
-    if (e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint()))
-        raise(owner_->events.click);
-    return owner_ != nullptr;
+    if (!events_) return false;
+    raise(events_->mouseUp, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e), twipsY(e));
+    if (!events_) return false;
+    // A click is a press and a release of a clicking button on the same
+    // control (the release goes to the control that took the press).
+    const bool clicking = e->button() == Qt::LeftButton ||
+                          (e->button() == Qt::RightButton && buttons_ == ClickButtons::LeftAndRight);
+    if (clicking && w->rect().contains(e->position().toPoint())) raise(events_->click);
+    return events_ != nullptr;
 }
 
 bool EventBridge::keyPress(QKeyEvent* e) {
-    if (!owner_) return false;
-    raise(owner_->events.keyDown, virtualKeyCode(e->key()), shiftState(e->modifiers()));
-    return owner_ != nullptr;
+    if (!events_) return false;
+    raise(events_->keyDown, virtualKeyCode(e->key()), shiftState(e->modifiers()));
+    return events_ != nullptr;
 }
 
 Control::Control(QWidget* widget) : widget_(widget) {}

@@ -34,19 +34,31 @@ int virtualKeyCode(int qtKey);
 int shiftState(Qt::KeyboardModifiers modifiers);
 int mouseButtonCode(Qt::MouseButton button);
 
-// Dispatches the events of one widget to its control, while attached.
+// Which buttons make a Click: the platform raises it on a picture box or a
+// window for the left and the right button, on the other controls for the
+// left alone; never for the middle one.
+enum class ClickButtons { Left, LeftAndRight };
+
+// Dispatches the events of one widget to its control (or its window), while
+// attached.
 class EventBridge {
 public:
-    explicit EventBridge(Control* owner) : owner_(owner) {}
+    EventBridge(Control* owner, ClickButtons buttons);
+    EventBridge(ControlEvents* events, ClickButtons buttons) : events_(events), buttons_(buttons) {}
     Control* owner() const { return owner_; }
-    void detach() { owner_ = nullptr; }
+    void detach() {
+        owner_ = nullptr;
+        events_ = nullptr;
+    }
     // Each returns whether the control was still attached afterwards.
     bool mousePress(QWidget* w, QMouseEvent* e);
     bool mouseRelease(QWidget* w, QMouseEvent* e);
     bool keyPress(QKeyEvent* e);
 
 private:
-    Control* owner_;
+    Control* owner_ = nullptr;
+    ControlEvents* events_ = nullptr;
+    ClickButtons buttons_;
 };
 
 class Control {

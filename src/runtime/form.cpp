@@ -30,8 +30,12 @@ int windowPixels(double twips) {
 
 class Form::Widget : public QWidget {
 public:
-    explicit Widget(Form* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {}
-    void detach() { owner_ = nullptr; }
+    explicit Widget(Form* owner)
+        : QWidget(nullptr, Qt::Window), owner_(owner), bridge_(&owner->events, ClickButtons::LeftAndRight) {}
+    void detach() {
+        owner_ = nullptr;
+        bridge_.detach();
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -43,6 +47,8 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         if (owner_) owner_->playerResized(size());
     }
+    void mousePressEvent(QMouseEvent* e) override { bridge_.mousePress(this, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { bridge_.mouseRelease(this, e); }
     void moveEvent(QMoveEvent*) override {
         if (owner_) owner_->playerMoved(geometry().topLeft());
     }
@@ -58,6 +64,7 @@ protected:
 
 private:
     Form* owner_;
+    EventBridge bridge_;
 };
 
 Form::Form(Platform& platform, const FormDesign& design) : platform_(platform), window_(new Widget(this)) {

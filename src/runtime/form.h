@@ -8,6 +8,7 @@
 // Qt resize event that reports the size already dispatched. Unloading raises
 // the close request with the kind of closing, which never refuses.
 
+#include "runtime/control.h"
 #include "runtime/platform.h"
 
 #include <QIcon>
@@ -76,6 +77,10 @@ public:
     void show();
     void showModal();
     void unload(CloseKind kind = CloseKind::Program);
+
+    // The mouse on the window's own area, not on a control: MouseDown and
+    // MouseUp for every button, Click for the left and the right one.
+    ControlEvents events;
 
     class Widget;
 

@@ -10,7 +10,7 @@ namespace rt {
 
 class PictureBox::Widget : public QWidget {
 public:
-    Widget(QWidget* parent, PictureBox* owner) : QWidget(parent), bridge(owner) {
+    Widget(QWidget* parent, PictureBox* owner) : QWidget(parent), bridge(owner, ClickButtons::LeftAndRight) {
         setFocusPolicy(Qt::StrongFocus);
         // The client area holds the children and the drawing; its mouse
         // events are the box's own.
@@ -220,7 +220,7 @@ void PictureBox::copySettingsFrom(const PictureBox& other) {
 
 class Image::Widget : public QWidget {
 public:
-    Widget(QWidget* parent, Image* owner) : QWidget(parent), bridge(owner) {}
+    Widget(QWidget* parent, Image* owner) : QWidget(parent), bridge(owner, ClickButtons::Left) {}
     Image* owner_() const { return static_cast<Image*>(bridge.owner()); }
     EventBridge bridge;
 

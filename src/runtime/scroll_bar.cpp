@@ -3,14 +3,49 @@
 #include "runtime/failure.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace rt {
 
+namespace {
+
+// The keys of a focused bar, as the platform reads them: Left and Up step
+// towards Min, Right and Down towards Max, by SmallChange; Page Up and Page
+// Down by LargeChange; Home and End to the ends. Qt 6.4's bar takes Left
+// and Right the wrong way round (its inverted controls turn them too).
+class Bar : public QScrollBar {
+public:
+    Bar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->modifiers() & ~Qt::KeypadModifier) return QScrollBar::keyPressEvent(e);
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+        case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
+        case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
+        case Qt::Key_Home: triggerAction(SliderToMinimum); break;
+        case Qt::Key_End: triggerAction(SliderToMaximum); break;
+        default: return QScrollBar::keyPressEvent(e);
+        }
+        e->accept();
+    }
+};
+
+}  // namespace
+
 ScrollBar::ScrollBar(QWidget* container, Orientation orientation)
-    : Control(new QScrollBar(orientation == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, container)) {
+    : Control(new Bar(orientation == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, container)) {
     bar_ = static_cast<QScrollBar*>(widget());
     bar_->setTracking(true);
+    // A bar takes the focus by Tab and by a click, as on the platform, and
+    // then moves by SmallChange with the arrow keys and by LargeChange with
+    // Page Up and Page Down, raising Change: Qt's bars would take none.
+    bar_->setFocusPolicy(Qt::StrongFocus);
     applyRange();
     bar_->setSingleStep(small_);
     bar_->setPageStep(large_);

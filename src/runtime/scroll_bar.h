@@ -4,7 +4,9 @@
 // A scroll bar's Min, Max and Value are 16-bit and count twips of scrolling.
 // Scroll is raised while the player drags the thumb; Change after every
 // change of Value (an arrow or page click, the end of a drag, or a Value set
-// by code), before the setter returns.
+// by code), before the setter returns. A bar takes the focus, by Tab or a
+// click, whenever it is visible and enabled; the arrow keys then move it by
+// SmallChange and Page Up and Page Down by LargeChange.
 
 #include "runtime/control.h"
 

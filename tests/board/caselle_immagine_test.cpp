@@ -304,13 +304,27 @@ TEST_F(Immagine, RightAfterTheBuildOnlyThePictureShows) {
     EXPECT_TRUE(stessiPixel(tavolaMostrata(f), figura.copy(0, 0, 400, 300))) << "what the board shows";
 }
 
-// A real click of the left button on the board's client area at a point
-// (pixels), as the window system delivers it: to the deepest widget there.
-void clicSullaTavola(FrmScorrino& f, QPoint punto) {
+// A real click of a button on the board's client area at a point (pixels),
+// as the window system delivers it: to the deepest widget there.
+void clicSullaTavola(FrmScorrino& f, QPoint punto, Qt::MouseButton tasto = Qt::LeftButton) {
     QWidget* area = f.PictContenitore.clientArea();
     QWidget* sotto = area->childAt(punto);
     QWidget* bersaglio = sotto ? sotto : area;
-    QTest::mouseClick(bersaglio, Qt::LeftButton, Qt::NoModifier, bersaglio->mapFrom(area, punto));
+    QTest::mouseClick(bersaglio, tasto, Qt::NoModifier, bersaglio->mapFrom(area, punto));
+}
+
+// The board's Click comes for the right button too, as on the platform; the
+// middle one leaves the picture waiting.
+TEST_F(Immagine, TheRightButtonStartsAPictureGameTheMiddleOneDoesNot) {
+    const QImage figura = tracciabile(403, 301);
+    FrmScorrino& f = avviaConImmagine(salva(figura, file(QStringLiteral("figura.bmp")), "BMP"), VarieRidimensiona);
+    ASSERT_TRUE(costruitaInAttesa(f));
+    clicSullaTavola(f, QPoint(200, 150), Qt::MiddleButton);
+    EXPECT_TRUE(costruitaInAttesa(f)) << "the middle button started the game";
+    clicSullaTavola(f, QPoint(200, 150), Qt::RightButton);
+    EXPECT_TRUE(f.tavola.PartitaPronta);
+    EXPECT_TRUE(f.PictContenitore.picture().isEmpty());
+    EXPECT_EQ(f.caption(), kPronta);
 }
 
 TEST_F(Immagine, TheClickOnThePictureShowsTheTilesAndShufflesThenAnotherClickDoesNothing) {

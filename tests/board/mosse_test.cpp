@@ -84,17 +84,26 @@ TEST_F(Mosse, ClickMovesABorderingTileOnTheRelease) {
     EXPECT_TRUE(tavolaInOrdine(f));
 }
 
-TEST_F(Mosse, RightOrMiddleButtonWithoutTheSwitchMovesNothing) {
+// Without the switch the click moves the tile: the platform raises a picture
+// box's Click for the right button as for the left, the middle one makes
+// none. Every press shows the border and every release takes it away.
+TEST_F(Mosse, TheRightButtonClicksATileAsTheLeftDoesTheMiddleMovesNothing) {
     FrmScorrino& f = avvia();
-    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+    int attese = 0;
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton}) {
+        SCOPED_TRACE(::testing::Message() << "button " << b);
+        const Posto v = vuota(f.tavola);
         const int16_t n = vicino(f.tavola);
         premi(f, n, b);
         EXPECT_EQ(f.PictCasella(n).borderStyle(), 1);
+        EXPECT_EQ(f.tavola.ContaMosse, attese) << "the press moved the tile without the switch";
         rilascia(f, n, b);
         EXPECT_EQ(f.PictCasella(n).borderStyle(), 0);
-        EXPECT_EQ(f.tavola.ContaMosse, 0) << "button " << b;
+        if (b != Qt::MiddleButton) ++attese;
+        EXPECT_EQ(f.tavola.ContaMosse, attese);
+        EXPECT_EQ(f.tavola.NumeroCasella(v.c, v.r), b == Qt::MiddleButton ? 16 : n);
+        EXPECT_TRUE(tavolaInOrdine(f));
     }
-    EXPECT_TRUE(tavolaInOrdine(f));
 }
 
 TEST_F(Mosse, WithTheSwitchAnyButtonMovesOnThePress) {

@@ -320,3 +320,33 @@ TEST(ComDlg, ACancelledDialogFailsWithItsCancelCodeAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Command buttons, check boxes and option buttons click for the left button
+// alone, as on the platform; the right and the middle button raise nothing.
+TEST_F(ControlliTest, ButtonsAndBoxesClickForTheLeftButtonAlone) {
+    rt::CommandButton pulsante(&finestra, QStringLiteral("Inizia gioco"));
+    rt::CheckBox casella(&finestra, QStringLiteral("Mouse molto sensibile"));
+    rt::OptionButton opzione(&finestra, QStringLiteral("Con numeri piccoli"));
+    pulsante.move(0, 0, 1500, 375);
+    casella.move(0, 600, 1500, 300);
+    opzione.move(0, 1200, 1500, 300);
+    mostra();
+    std::vector<std::string> clic;
+    pulsante.events.click = [&] { clic.push_back("pulsante"); };
+    casella.events.click = [&] { clic.push_back("casella"); };
+    opzione.events.click = [&] { clic.push_back("opzione"); };
+    for (Qt::MouseButton tasto : {Qt::RightButton, Qt::MiddleButton}) {
+        for (const rt::Control* c : std::initializer_list<const rt::Control*>{&pulsante, &casella, &opzione})
+            QTest::mouseClick(c->widget(), tasto);
+    }
+    EXPECT_TRUE(clic.empty()) << clic.size() << " clicks by the right or middle button";
+    EXPECT_EQ(casella.value(), rt::CheckBox::Unchecked);
+    EXPECT_FALSE(opzione.value());
+    for (const rt::Control* c : std::initializer_list<const rt::Control*>{&pulsante, &casella, &opzione})
+        QTest::mouseClick(c->widget(), Qt::LeftButton);
+    EXPECT_EQ(clic, (std::vector<std::string>{"pulsante", "casella", "opzione"}));
+}
+
+}  // namespace

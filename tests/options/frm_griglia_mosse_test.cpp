@@ -174,6 +174,46 @@ TEST_F(FrmGrigliaMosseTest, TabWalksTheControlsInTheirTabIndexOrder) {
     EXPECT_TRUE(d.CmdOk.hasFocus());
 }
 
+// A dialog that opens with its bars shown has the focus on VScroll1, the
+// first tab stop, so Enter presses the default button "Inizia gioco"; one
+// that opens without them has it on the first enabled tab stop after them.
+TEST_F(FrmGrigliaMosseTest, TheFocusAtOpeningIsOnTheFirstTabStopShownAndEnterStartsTheGame) {
+    for (bool barre : {true, false}) {
+        SCOPED_TRACE(barre ? "bars shown" : "no bars");
+        ps.modulo.Continua = true;
+        FrmGrigliaMosse& d = carica();
+        // A smaller dialog than its content, in both directions: the frame
+        // of a window manager takes that much from the client area.
+        if (barre) {
+            d.setWidth(7800);
+            d.setHeight(5700);
+        }
+        d.show();
+        QApplication::setActiveWindow(d.widget());
+        ASSERT_EQ(d.VScroll1.widget()->isVisible(), barre);
+        ASSERT_EQ(d.HScroll1.widget()->isVisible(), barre);
+        const rt::Control& primo = barre ? static_cast<const rt::Control&>(d.VScroll1) : d.CmdFine;
+        EXPECT_TRUE(testing_support::waitFor([&] { return primo.hasFocus(); }))
+            << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        if (barre) {
+            // Tab goes on to the horizontal bar, then past the disabled
+            // picture group to "Fine gioco".
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(d.HScroll1.hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(d.CmdFine.hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_TRUE(d.VScroll1.hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(d.isLoaded()) << "Enter on the bar did not press \"Inizia gioco\"";
+            EXPECT_TRUE(ps.modulo.Continua);
+        } else {
+            d.unload();
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The load
 

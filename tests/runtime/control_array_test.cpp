@@ -206,7 +206,7 @@ TEST_P(TileMouse, EventsInThePlatformsOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Clicks, TileMouse,
     ::testing::Values(MouseCase{"left", Qt::LeftButton, {}, {"down 2 b1 s0 150,75", "up 2 b1 s0", "click 2"}},
-                      MouseCase{"right", Qt::RightButton, {}, {"down 2 b2 s0 150,75", "up 2 b2 s0"}},
+                      MouseCase{"right", Qt::RightButton, {}, {"down 2 b2 s0 150,75", "up 2 b2 s0", "click 2"}},
                       MouseCase{"middle", Qt::MiddleButton, {}, {"down 2 b4 s0 150,75", "up 2 b4 s0"}},
                       MouseCase{"shift", Qt::LeftButton, Qt::ShiftModifier,
                                 {"down 2 b1 s1 150,75", "up 2 b1 s1", "click 2"}},

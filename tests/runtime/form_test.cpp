@@ -9,10 +9,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <string>
 #include <vector>
 
 using runtime_tests::failureCode;
@@ -451,6 +453,21 @@ TEST_F(FormTest, CaptionIsTheWindowTitle) {
     form.setCaption(QStringLiteral("Scorrino 12,3 Sec."));
     EXPECT_EQ(form.caption(), QStringLiteral("Scorrino 12,3 Sec."));
     EXPECT_EQ(form.widget()->windowTitle(), QStringLiteral("Scorrino 12,3 Sec."));
+}
+
+// The window's own area: MouseDown and MouseUp for every button, Click for
+// the left and the right one, as the platform raises them on a window.
+TEST_F(FormTest, TheWindowClicksForTheLeftAndTheRightButton) {
+    RecordingForm form(state.platform);
+    form.show();
+    settle(form);
+    std::vector<std::string> log;
+    form.events.mouseDown = [&](int b, int, float, float) { log.push_back("down " + std::to_string(b)); };
+    form.events.mouseUp = [&](int b, int, float, float) { log.push_back("up " + std::to_string(b)); };
+    form.events.click = [&] { log.push_back("click"); };
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(form.widget(), b, {}, QPoint(20, 20));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 1", "up 1", "click", "down 2", "up 2", "click", "down 4", "up 4"}));
 }
 
 }  // namespace

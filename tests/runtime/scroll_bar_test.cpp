@@ -5,6 +5,7 @@
 #include "runtime_support.h"
 
 #include <QScrollBar>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -105,6 +106,45 @@ TEST_F(ScrollBarTest, AnArrowOrPageClickByThePlayerRaisesChangeOnce) {
     qt()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(changes, (std::vector<int>{10, 310, 1000}));
     EXPECT_TRUE(scrolls.empty());
+}
+
+// A bar takes the focus, and the keys then move it: the arrows by
+// SmallChange, Page Up and Page Down by LargeChange, each a Change.
+TEST_F(ScrollBarTest, AFocusedBarMovesByItsStepsWithTheArrowsAndThePageKeys) {
+    for (auto orientation : {rt::ScrollBar::Orientation::Horizontal, rt::ScrollBar::Orientation::Vertical}) {
+        SCOPED_TRACE(orientation == rt::ScrollBar::Orientation::Horizontal ? "horizontal" : "vertical");
+        QWidget window;
+        window.resize(300, 300);
+        rt::ScrollBar b(&window, orientation);
+        std::vector<int> seen;
+        b.change = [&] { seen.push_back(b.value()); };
+        b.move(0, 0, orientation == rt::ScrollBar::Orientation::Horizontal ? 3000 : 255,
+               orientation == rt::ScrollBar::Orientation::Horizontal ? 255 : 3000);
+        EXPECT_TRUE(b.widget()->focusPolicy() & Qt::TabFocus) << "Tab passes the bar by";
+        EXPECT_TRUE(b.widget()->focusPolicy() & Qt::ClickFocus) << "a click on the bar leaves the focus where it was";
+        b.setMax(1000);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The design's steps are one twip each.
+        const Qt::Key forward = orientation == rt::ScrollBar::Orientation::Horizontal ? Qt::Key_Right : Qt::Key_Down;
+        const Qt::Key back = orientation == rt::ScrollBar::Orientation::Horizontal ? Qt::Key_Left : Qt::Key_Up;
+        QTest::keyClick(b.widget(), forward);
+        EXPECT_EQ(seen, std::vector<int>{1});
+        b.setSmallChange(10);
+        b.setLargeChange(300);
+        QTest::keyClick(b.widget(), forward);
+        QTest::keyClick(b.widget(), Qt::Key_PageDown);
+        QTest::keyClick(b.widget(), Qt::Key_PageDown);
+        QTest::keyClick(b.widget(), back);
+        QTest::keyClick(b.widget(), Qt::Key_PageUp);
+        EXPECT_EQ(seen, (std::vector<int>{1, 11, 311, 611, 601, 301}));
+        // At the start a step back changes nothing and raises nothing.
+        b.setValue(0);
+        seen.clear();
+        QTest::keyClick(b.widget(), back);
+        QTest::keyClick(b.widget(), Qt::Key_PageUp);
+        EXPECT_TRUE(seen.empty());
+    }
 }
 
 TEST_F(ScrollBarTest, DraggingRaisesScrollAndOneChangeAtTheEnd) {
