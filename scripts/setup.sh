@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libxcb1-dev time openbox
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation desktop-file-utils
   clang libclang-rt-14-dev
 )
 

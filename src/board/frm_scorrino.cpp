@@ -103,7 +103,8 @@ void FrmScorrino::onLoad() {
     setCaption(tavola.TitoloBase);
     platform().randomize(platform().secondsSinceMidnight());
     Sezione = QStringLiteral("Form");
-    Applicazione = QCoreApplication::organizationName() + QStringLiteral("\\Scorrino");
+    // The company of the version information, a backslash and the product.
+    Applicazione = QStringLiteral(SCORRINO_COMPANY "\\" SCORRINO_PRODUCT);
     setWindowState(rt::kStateNormal);
     tavola.Colonne = 4;
     tavola.Righe = 4;

@@ -44,7 +44,9 @@ TEST_F(Partita, EmptyStoreReadsTheDesignPlacement) {
 TEST_F(Partita, EmptyStoreStartsAReadyGameWithTheDefaults) {
     FrmScorrino& f = avvia();
     EXPECT_EQ(f.tavola.TitoloBase, QStringLiteral("Scorrino ") + SuffissoTitolo());
+    EXPECT_EQ(f.tavola.TitoloBase, QStringLiteral("Scorrino di " SCORRINO_COMPANY " " SCORRINO_VERSION_TEXT));
     EXPECT_EQ(f.Applicazione, QStringLiteral("Nordavo\\Scorrino"));
+    EXPECT_EQ(f.Applicazione, QStringLiteral(SCORRINO_COMPANY "\\" SCORRINO_PRODUCT));
     EXPECT_EQ(f.Sezione, kForm);
     EXPECT_EQ(f.NomeGiocatore, QString());
     EXPECT_EQ(ps.modulo.Modo, ModoNumeri);

@@ -413,4 +413,11 @@ TEST(SuffissoTitolo, FifteenPrintableCharacters) {
     EXPECT_EQ(SuffissoTitolo(), s) << "the suffix is built afresh and must not change";
 }
 
+// The suffix comes from the one place that holds the company and the
+// version, as the version information and the store's application name do.
+TEST(SuffissoTitolo, IsTheCompanyAndTheVersionOfTheVersionInformation) {
+    EXPECT_EQ(SuffissoTitolo(), QStringLiteral("di " SCORRINO_COMPANY " " SCORRINO_VERSION_TEXT));
+    EXPECT_EQ(SuffissoTitolo(), QStringLiteral("di Nordavo 3.01"));
+}
+
 }  // namespace

@@ -3,8 +3,8 @@
 //   make_tiles FONT_FILE RESOURCES_DIR
 //
 // writes RESOURCES_DIR/tiles/num00.bmp .. num16.bmp (the blank tile and the
-// numbered tiles 1..16) and RESOURCES_DIR/icon/scorrino.ico plus a PNG copy of
-// its 32x32 image.  The results are committed, so neither the game nor its
+// numbered tiles 1..16) and RESOURCES_DIR/icon/scorrino.ico plus PNG copies of
+// its 32x32 and 16x16 images (scorrino.png, scorrino-16.png).  The results are committed, so neither the game nor its
 // build needs the font; run this only to redraw the pictures.
 //
 // Everything is drawn by our own code from the font outlines, and the files
@@ -551,7 +551,9 @@ int main(int argc, char **argv)
     const IndexedImage small = quantise(numberedTile(figures, 15, kIcon16), pal);
     if (!writeFile(root.filePath(QStringLiteral("icon/scorrino.ico")), ico({big, small}, pal)))
         return 1;
-    if (!toQImage(big, pal).save(root.filePath(QStringLiteral("icon/scorrino.png")), "PNG")) {
+    // The PNG copies are the icon of the desktop entry, at both sizes.
+    if (!toQImage(big, pal).save(root.filePath(QStringLiteral("icon/scorrino.png")), "PNG") ||
+        !toQImage(small, pal).save(root.filePath(QStringLiteral("icon/scorrino-16.png")), "PNG")) {
         std::fprintf(stderr, "make_tiles: cannot write the PNG icon\n");
         return 1;
     }
