@@ -16,9 +16,21 @@
 #               a game that does not enter a full table;
 #   elimina     "Elimina le impostazioni e record alla fine del gioco":
 #               answered No, then Yes, which leaves nothing stored;
+#   sessione    the end of the desktop session: SIGTERM from the dialog and
+#               from a game, and a second one while the question of
+#               "Elimina le impostazioni" waits; what each left stored;
+#   tastiera    Enter and Tab at the dialog at start: with its bars shown
+#               (framed by a window manager) the focus is on the vertical
+#               bar and Enter starts the game; without them it is on "Fine
+#               gioco";
 #   gestore     under a window manager (openbox), as on a desktop: the fitted
 #               window dragged by its title bar stays fitted, and its place
 #               comes back at the next start.
+#
+# With E2E_GESTORE=openbox the whole run is under openbox, as on a desktop:
+# every window is framed, and each scenario checks the places and sizes it
+# knows (the dialogs' frame place and client area, the fitted game window,
+# the placement a restart brings back) with the frame counted.
 #
 # A run starts one bare Xvfb of its own, on a display it picks itself, and
 # each scenario starts from its own configuration folder. TAVOLA_X (built
@@ -35,7 +47,7 @@ art_base=${2:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
 helper=${3:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
 shift 3
 scenari=("$@")
-[ "${#scenari[@]}" -gt 0 ] || scenari=(ciclo modi classifica opzioni riavvio elimina gestore)
+[ "${#scenari[@]}" -gt 0 ] || scenari=(ciclo modi classifica opzioni riavvio elimina sessione tastiera gestore)
 
 scen=setup
 art=$art_base
@@ -75,6 +87,26 @@ unset QT_QPA_PLATFORM
 unset LC_ALL LC_NUMERIC LC_TIME LC_MESSAGES LANGUAGE
 export LANG=it_IT.UTF-8
 
+# --- the window manager, for the whole run or for the scenario gestore
+gestore_pronto() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+avvia_gestore() {
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
+  openbox >"$1" 2>&1 &
+  wm_pid=$!
+  poll 20 gestore_pronto || fail "openbox did not take the screen within 20 s: $(cat "$1")"
+}
+gestore_di_corsa=
+case ${E2E_GESTORE:-} in
+  '') ;;
+  openbox)
+    mkdir -p "$art_base"
+    avvia_gestore "$art_base/openbox.log"
+    gestore_di_corsa=$wm_pid
+    echo "the whole run under openbox"
+    ;;
+  *) fail "E2E_GESTORE=$E2E_GESTORE: only openbox is known" ;;
+esac
+
 # --- windows
 finestra() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 # The visible windows, each with its place and size: [title XxY WxH].
@@ -100,15 +132,19 @@ attendi_finestra() {
       # manager has framed it.
       if [ -n "$wm_pid" ]; then
         poll 10 incorniciata "$trovata" || fail "the window manager did not frame $cosa (no _NET_FRAME_EXTENTS)"
+      else
+        margini="0 0 0 0"
       fi
+      read -r fl fr ft fb <<<"$margini"
       ;;
     2) fail "the program ended while waiting for $cosa" ;;
     *) fail "no $cosa (a window titled $regex) within $secondi s; visible windows: $(visibili)" ;;
   esac
 }
 scomparsa() { [ -z "$(finestra "$1")" ]; }
-# The frame a window manager put round window W, into margini: "L R T B".
-margini=
+# The frame a window manager put round window W, into margini: "L R T B",
+# and into fl fr ft fb for the window last waited for (0 in a bare server).
+margini="0 0 0 0" fl=0 fr=0 ft=0 fb=0
 incorniciata() {
   margini=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
     sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p')
@@ -141,7 +177,22 @@ clic_casella() {
   xdotool mousemove --window "$w" $((l / 15 + 7)) $(((t + alt / 2) / 15)) click 1 || fail "xdotool could not click in the dialog"
 }
 inizia() { clic_controllo "$1" 120 3360 1000 375; }
-fine_gioco() { clic_controllo "$1" 2280 5760 900 375; }
+# "Fine gioco" lies low in the dialog: framed by a window manager, the
+# client area is lower than the content and the horizontal bar covers the
+# button. The player then scrolls the content to its end first: a click on
+# the vertical bar's track gives it the focus, End takes it to its Max,
+# which the program works out from the client area (the dialog's content
+# frame is 6255 twips tall).
+fine_gioco() {
+  local w=$1 su=0 ch
+  if [ -n "$wm_pid" ]; then
+    read -r _ _ _ ch <<<"$(client "$w")"
+    xdotool mousemove --window "$w" $((542 - fl - fr - 8)) 60 click 1 || fail "xdotool could not click the dialog's bar"
+    xdotool key End || fail "xdotool could not press End"
+    su=$(awk -v h="$ch" 'BEGIN { m = (6255 - (h * 15 * 1.9 - 6255)) / 1.9; if (m < 0) m = 0; printf "%d", int(int(m + 0.5) / 15 + 0.5) }')
+  fi
+  clic_controllo "$w" 2280 $((5760 - su * 15)) 900 375
+}
 modo() {
   case $2 in
     0) clic_casella "$1" 1200 3240 195 ;;
@@ -159,6 +210,38 @@ scrivi_file() {
   xdotool windowfocus --sync "$w" || fail "xdotool could not give the dialog the focus"
   xdotool key --clearmodifiers ctrl+a || fail "xdotool could not select the path box's text"
   xdotool type --delay 5 "$file" || fail "xdotool could not type the picture's path"
+}
+
+# Half of A - B, a half going to the even neighbour, as the program centres
+# a window in twips.
+meta() {
+  local d=$(($1 - $2))
+  if [ $((d % 2)) -eq 0 ]; then echo $((d / 2)); elif [ $(((d - 1) / 2 % 2)) -eq 0 ]; then echo $(((d - 1) / 2)); else echo $(((d + 1) / 2)); fi
+}
+# The client area of window W on the screen: "X Y W H".
+client() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x + 0, y + 0, w + 0, h + 0 }'
+}
+# Fails unless window W's frame stands at X,Y (pixels) and is OW by OH
+# outside: its client area is what the frame leaves, inside it.
+posto_esterno() {
+  local w=$1 x=$2 y=$3 ow=$4 oh=$5 cosa=$6 c
+  c=$(client "$w")
+  [ "$c" = "$((x + fl)) $((y + ft)) $((ow - fl - fr)) $((oh - ft - fb))" ] ||
+    fail "$cosa: the client area is \"$c\" (x y w h), not that of a frame at $x,$y of ${ow}x$oh round which the window manager puts $fl $fr $ft $fb (l r t b)"
+}
+# The dialog: its design place 510,330 twips, 8130 (the grid's columns and
+# the margins) by 6345 twips, frame included.
+controlla_dialogo() { posto_esterno "$1" 34 22 542 423 "$2"; }
+# Fails unless the message box or prompt W shows LINES lines of text, the
+# text box as BOX (assente, vuoto or pieno), BUTTONS buttons and no icon.
+controlla_finestrella() {
+  local w=$1 righe=$2 campo=$3 pulsanti=$4 cosa=$5 letto
+  letto=$("$helper" finestrella "$w" 2>&1) || fail "could not read $cosa: $letto"
+  letto=$(tr '\n' ' ' <<<"$letto")
+  [ "$letto" = "righe $righe campo $campo pulsanti $pulsanti icona no " ] ||
+    fail "$cosa shows $letto, not $righe lines of text, text box $campo, $pulsanti buttons and no icon"
 }
 
 # --- the program
@@ -314,12 +397,17 @@ scenario_ciclo() {
   local d g
   attendi_finestra d "$RE_DIALOGO" 30 "dialog at start"
   foto "$d" dialogo-iniziale
+  controlla_dialogo "$d" "the dialog at start"
   controlla_griglia "$d" 0
   inizia "$d"
   attendi_finestra g "$RE_PRONTA" 30 "game window"
   poll 10 scomparsa "$RE_DIALOGO" || fail "the dialog stayed open after \"Inizia gioco\""
   foto "$g" pronta
+  finestra_e_cornice "$g" 422 422
   gioca "$g" numeri "game"
+  # The name prompt: the text and its two lines, each on a line of its own,
+  # the name offered (none yet), OK and Annulla, no icon.
+  controlla_finestrella "$esito_finestra" 3 vuoto 2 "the name prompt"
   # A result that enters the table cannot be declined: Esc (Annulla) brings
   # the prompt back, and nothing is stored meanwhile.
   xdotool windowfocus --sync "$esito_finestra" && xdotool key Escape || fail "xdotool could not press Esc in the prompt"
@@ -329,8 +417,17 @@ scenario_ciclo() {
   [ -z "$(finestra "$RE_DIALOGO")" ] || fail "Esc in the name prompt declined the result: the dialog is open"
   [ -z "$(sezione Giocatori)" ] || fail "a result was stored before a name was given: $(sezione Giocatori | tr '\n' ' ')"
   attendi_finestra esito_finestra "$RE_SCORRINO" 10 "name prompt after Esc"
+  # Its close box gives the empty answer too: the prompt comes back.
+  primo=$esito_finestra
+  "$helper" chiudi "$esito_finestra" || fail "could not close the name prompt"
+  poll 10 di_nuovo || fail "after its close box the name prompt did not come back; visible windows: $(visibili)"
+  [ -z "$(finestra "$RE_DIALOGO")" ] || fail "the close box of the name prompt declined the result: the dialog is open"
+  attendi_finestra esito_finestra "$RE_SCORRINO" 10 "name prompt after its close box"
+  controlla_finestrella "$esito_finestra" 3 vuoto 2 "the name prompt asked again"
   rispondi_nome "$esito_finestra" Anna
   attendi_finestra d "$RE_DIALOGO" 10 "dialog after the game"
+  # After a game the dialog stands where it stood at start, as large.
+  controlla_dialogo "$d" "the dialog after the game"
   risolta_con_sedici "$g" numeri "game"
   foto "$d" dialogo-con-risultato
   foto "$g" risolta
@@ -354,10 +451,7 @@ scenario_ciclo() {
   vale Form File ""
   vale Form 'Colore%20Sfondo' 3972085
   vale Form 'Colore%20Bordo' 9541184
-  vale Form Width 6330
-  vale Form Height 6330
-  vale Form Left $((((schermo_w - 422) / 2) * 15))
-  vale Form Top $((((schermo_h - 422) / 2) * 15))
+  posto_centrato 422 422
   controlla_risultato 1 Anna "$mosse" "$durata"
   echo "ciclo: solved in $mosse moves and $durata s, stored as $(valore Giocatori '1\Secondi'),$(valore Giocatori '1\Decimi') s"
 }
@@ -415,16 +509,33 @@ scenario_modi() {
 }
 
 # Fails unless window W is fitted to its frame: inner size = frame = WxH,
-# centred on the screen.
+# centred on the screen by its outer rectangle, the window manager's frame
+# included (to the pixel, as the halves of twips round).
 finestra_e_cornice() {
-  local w=$1 larg=$2 alt=$3 out f c
+  local w=$1 larg=$2 alt=$3 out f c x y fw fh cx cy
   out=$("$helper" cornice "$w" 2>&1) || fail "could not measure the game window: $out"
   f=$(sed -n 's/^finestra //p' <<<"$out")
   c=$(sed -n 's/^cornice //p' <<<"$out")
   [ "$c" = "0 0 $larg $alt" ] || fail "the board's frame is \"$c\", not 0 0 $larg $alt (window: $f)"
-  [ "$f" = "$(((schermo_w - larg) / 2)) $(((schermo_h - alt) / 2)) $larg $alt" ] ||
-    fail "the game window is \"$f\" (x y w h), not fitted to its ${larg}x$alt frame and centred"
+  read -r x y fw fh <<<"$f"
+  cx=$(($(meta $((schermo_w * 15)) $(((larg + fl + fr) * 15))) / 15 + fl))
+  cy=$(($(meta $((schermo_h * 15)) $(((alt + ft + fb) * 15))) / 15 + ft))
+  [ "$fw $fh" = "$larg $alt" ] && [ $((x - cx)) -ge -1 ] && [ $((x - cx)) -le 1 ] && [ $((y - cy)) -ge -1 ] && [ $((y - cy)) -le 1 ] ||
+    fail "the game window is \"$f\" (x y w h), not fitted to its ${larg}x$alt frame and centred (client at $cx,$cy in a frame of $fl $fr $ft $fb)"
 }
+# Fails unless the stored placement is that of a game window fitted to a
+# frame of WxH pixels and centred.
+posto_centrato() {
+  local larg=$1 alt=$2 ow oh
+  ow=$(((larg + fl + fr) * 15)) oh=$(((alt + ft + fb) * 15))
+  vale Form Width "$ow"
+  vale Form Height "$oh"
+  # The window takes its place in whole pixels.
+  vale Form Left "$(in_pixel "$(meta $((schermo_w * 15)) "$ow")")"
+  vale Form Top "$(in_pixel "$(meta $((schermo_h * 15)) "$oh")")"
+}
+# TWIPS as the window holds them, in whole pixels (15 twips each).
+in_pixel() { awk -v t="$1" 'BEGIN { p = t / 15; r = int(p + 0.5); if (r - p == 0.5 && r % 2) r--; print r * 15 }'; }
 
 scenario_classifica() {
   nuova_configurazione
@@ -496,7 +607,7 @@ scenario_opzioni() {
   inizia "$d"
   attendi_finestra g "$RE_PRONTA" 30 "game window"
   out=$("$helper" cornice "$g" 2>&1) || fail "could not measure the game window: $out"
-  grep -qx 'finestra 100 100 600 600' <<<"$out" || fail "without the fitting the window should keep its stored place: $out"
+  posto_esterno "$g" 100 100 600 600 "without the fitting the window should keep its stored place"
   grep -qx 'cornice 0 0 422 422' <<<"$out" || fail "the board's frame is not 422x422 at 0,0: $out"
   leggi_tavola "$g" numeri "the game with a sensitive mouse"
   read -r c r x y <<<"$vicina"
@@ -540,10 +651,7 @@ scenario_opzioni() {
   vale Form Varie 1
   vale Form Modo 1
   vale Form Nome Otto
-  vale Form Width $((342 * 15))
-  vale Form Height $((342 * 15))
-  vale Form Left $((((schermo_w - 342) / 2) * 15))
-  vale Form Top $((((schermo_h - 342) / 2) * 15))
+  posto_centrato 342 342
 }
 
 scenario_riavvio() {
@@ -556,9 +664,10 @@ scenario_riavvio() {
   ridimensiona "$d"
   inizia "$d"
   attendi_finestra g "$RE_PRONTA" 30 "game window"
-  out=$("$helper" cornice "$g" 2>&1) || fail "could not measure the game window: $out"
   # The design placement: 405,750 twips, 6300x6375.
-  grep -qx 'finestra 27 50 420 425' <<<"$out" || fail "without the fitting the window should keep its design placement: $out"
+  posto_esterno "$g" 27 50 420 425 "without the fitting the window should keep its design placement"
+  # The player puts the window's client area at 300,200 and makes it
+  # 480x460.
   xdotool windowmove "$g" 300 200 windowsize "$g" 480 460 || fail "xdotool could not move the window"
   placed() { "$helper" cornice "$g" 2>/dev/null | grep -qx 'finestra 300 200 480 460'; }
   poll 10 placed || fail "the window did not take its new place: $("$helper" cornice "$g" 2>&1 | tr '\n' ' ')"
@@ -571,10 +680,11 @@ scenario_riavvio() {
   vale Form Modo 1
   vale Form Varie 0
   vale Form Nome Bruno
-  vale Form Left 4500
-  vale Form Top 3000
-  vale Form Width 7200
-  vale Form Height 6900
+  # Stored with its frame, where the frame stood.
+  vale Form Left $(((300 - fl) * 15))
+  vale Form Top $(((200 - ft) * 15))
+  vale Form Width $(((480 + fl + fr) * 15))
+  vale Form Height $(((460 + ft + fb) * 15))
   controlla_risultato 1 Bruno "$mosse" "$durata"
   primo=$(sezione Giocatori)
 
@@ -614,6 +724,8 @@ scenario_riavvio() {
   attendi_finestra g "$RE_PRONTA" 30 "game window at the third start"
   gioca "$g" piccoli "third run"
   foto "$esito_finestra" messaggio
+  # A message box: its text alone, one OK button, no icon.
+  controlla_finestrella "$esito_finestra" 1 assente 1 "the message box of a result that does not enter the table"
   # The box's Enter is its OK; had it been the name prompt, Enter would take
   # the offered name "Bruno" and store a result.
   rispondi_nome "$esito_finestra" ""
@@ -645,6 +757,7 @@ scenario_elimina() {
   fine_gioco "$d"
   attendi_finestra q "$RE_SCORRINO" 10 "question \"Eliminare le impostazioni ?\""
   foto "$q" domanda
+  controlla_finestrella "$q" 1 assente 2 "the question \"Eliminare le impostazioni ?\""
   xdotool windowfocus --sync "$q" && xdotool key Escape || fail "xdotool could not answer No"
   attendi_fine "the answer No"
   [ -f "$ini" ] || fail "the answer No deleted the settings"
@@ -688,17 +801,106 @@ scenario_elimina() {
   [ -z "$(sezione Giocatori)" ] || fail "results came back after the deletion: $(sezione Giocatori | tr '\n' ' ')"
 }
 
+# The end of the desktop session: SIGTERM, as a logout or a shutdown sends
+# it, closes the windows as the session ending; the game window's close
+# request saves everything, and the program ends with status 0.
+termina() {
+  kill -TERM "$prog_pid" 2>/dev/null || fail "the program was gone before SIGTERM ($1)"
+  attendi_fine "SIGTERM $1"
+}
+scenario_sessione() {
+  nuova_configurazione
+  local d g q
+  # From the dialog at start: the choices made there are saved, no game
+  # starts, the window keeps its design placement.
+  avvia
+  attendi_finestra d "$RE_DIALOGO" 30 "dialog at start"
+  modo "$d" 1
+  sensibile "$d"
+  termina "from the dialog"
+  cp "$ini" "$art/dopo-dialogo.ini"
+  vale Form Modo 1
+  vale Form Varie 9
+  vale Form Nome ""
+  vale Form Left 405
+  vale Form Top 750
+  vale Form Width 6300
+  vale Form Height 6375
+  [ -z "$(sezione Giocatori)" ] || fail "a result appeared: $(sezione Giocatori | tr '\n' ' ')"
+
+  # From a game: the fitted window's placement and the options.
+  avvia
+  attendi_finestra d "$RE_DIALOGO" 30 "dialog at the second start"
+  sensibile "$d"
+  inizia "$d"
+  attendi_finestra g "$RE_PRONTA" 30 "game window with small tiles"
+  finestra_e_cornice "$g" 342 342
+  termina "from a game"
+  cp "$ini" "$art/dopo-partita.ini"
+  vale Form Modo 1
+  vale Form Varie 1
+  posto_centrato 342 342
+
+  # With "Elimina le impostazioni e record alla fine del gioco" the question
+  # follows the save, as at any close; a second SIGTERM while it waits ends
+  # the program with everything saved and nothing deleted.
+  avvia
+  attendi_finestra d "$RE_DIALOGO" 30 "dialog at the third start"
+  elimina "$d"
+  modo "$d" 0
+  inizia "$d"
+  attendi_finestra g "$RE_PRONTA" 30 "game window at the third start"
+  local del_gioco=$margini
+  kill -TERM "$prog_pid" 2>/dev/null || fail "the program was gone before SIGTERM"
+  attendi_finestra q "$RE_SCORRINO" 10 "question \"Eliminare le impostazioni ?\" at the end of the session"
+  foto "$q" domanda-fine-sessione
+  controlla_finestrella "$q" 1 assente 2 "the question at the end of the session"
+  vale Form Modo 0
+  vale Form Varie 1
+  termina "while the question waits"
+  cp "$ini" "$art/Scorrino.ini"
+  vale Form Modo 0
+  vale Form Varie 1
+  read -r fl fr ft fb <<<"$del_gioco"
+  posto_centrato 422 422
+}
+
+# Enter and Tab at the dialog at start. Framed by a window manager its
+# client area is lower than its content and shows both bars: the focus is on
+# the vertical bar, the first tab stop, so Enter presses the default button
+# "Inizia gioco"; Tab goes to the horizontal bar, then past the greyed
+# picture group to "Fine gioco". In a bare server the dialog shows no bars,
+# and the focus is on "Fine gioco" at once.
+scenario_tastiera() {
+  nuova_configurazione
+  local d g
+  avvia
+  attendi_finestra d "$RE_DIALOGO" 30 "dialog at start"
+  foto "$d" dialogo-tastiera
+  xdotool windowfocus --sync "$d" || fail "xdotool could not give the dialog the focus"
+  if [ -n "$wm_pid" ]; then
+    xdotool key Return || fail "xdotool could not press Enter"
+    attendi_finestra g "$RE_PRONTA" 30 "game window after Enter at a dialog with its bars"
+    poll 10 scomparsa "$RE_DIALOGO" || fail "Enter at the dialog with its bars left it open"
+    "$helper" chiudi "$g" || fail "could not ask the game window to close"
+    attendi_fine "the close of the game window"
+    avvia
+    attendi_finestra d "$RE_DIALOGO" 30 "dialog at the second start"
+    xdotool windowfocus --sync "$d" || fail "xdotool could not give the dialog the focus"
+    xdotool key Tab Tab Return || fail "xdotool could not press Tab, Tab and Enter"
+  else
+    xdotool key Return || fail "xdotool could not press Enter"
+  fi
+  # "Fine gioco": the program ends without a game.
+  attendi_fine "Enter on \"Fine gioco\""
+  [ -z "$(finestra "$RE_PRONTA")" ] || fail "a game started"
+  vale Form Modo 0
+}
+
 # Under a window manager, as on a desktop: the window comes framed, and the
 # frame is known to the program only once the window is on the screen.
 scenario_gestore() {
-  if ! command -v openbox >/dev/null; then
-    echo "gestore SKIPPED: openbox is not installed (scripts/setup.sh installs it)"
-    return 0
-  fi
-  openbox >"$art/openbox.log" 2>&1 &
-  wm_pid=$!
-  gestore_pronto() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  poll 20 gestore_pronto || fail "openbox did not take the screen within 20 s: $(cat "$art/openbox.log")"
+  [ -n "$wm_pid" ] || avvia_gestore "$art/openbox.log"
   nuova_configurazione
   local d g out l r t b x y
   avvia
@@ -767,9 +969,11 @@ scenario_gestore() {
   attendi_fine "the close of the game window"
   cp "$ini" "$art/Scorrino.ini"
   posto_salvato
-  kill "$wm_pid" 2>/dev/null
-  wait "$wm_pid" 2>/dev/null
-  wm_pid=
+  if [ -z "$gestore_di_corsa" ]; then
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=
+  fi
 }
 
 for scen in "${scenari[@]}"; do

@@ -48,7 +48,11 @@
 //                                         in window pixels);
 //   tavola_x righe WINDOW                 prints how many rows of the
 //                                         ranking dialog's grid hold text,
-//                                         the header row not counted.
+//                                         the header row not counted;
+//   tavola_x finestrella WINDOW           reads a message box or the name
+//                                         prompt: its lines of text, its
+//                                         text box, its buttons and whether
+//                                         it shows an icon.
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -595,6 +599,84 @@ int righe(const char* finestra) {
     return 0;
 }
 
+// What a message box or the name prompt shows, read off its pixels: the
+// window's background fills it but for bands of rows, from the top: the
+// lines of text, the one-line box of the prompt (white inside) and, last,
+// the row of buttons, each a run of columns apart from the next. An icon
+// would stand beside the text in colour; text and buttons are grey (the
+// buttons' own small pictures stand in their row). Prints "righe N" (lines
+// of text), "campo assente|vuoto|pieno" (the text box and whether it holds
+// text), "pulsanti N" and "icona si|no".
+int finestrella(const char* finestra) {
+    Schermo schermo;
+    std::string errore;
+    const QImage img = sorgente(schermo, finestra, errore);
+    if (img.isNull() || img.width() < 20 || img.height() < 20) {
+        std::fprintf(stderr, "tavola_x: %s\n", errore.empty() ? "the window is too small to read" : errore.c_str());
+        return 1;
+    }
+    const QRgb sfondo = img.pixel(2, 2);
+    auto diverso = [&](QRgb p) {
+        return std::abs(qRed(p) - qRed(sfondo)) + std::abs(qGreen(p) - qGreen(sfondo)) + std::abs(qBlue(p) - qBlue(sfondo)) > 24;
+    };
+    const int x0 = 3, x1 = img.width() - 4;
+    struct Banda {
+        int inizio, fine;
+    };
+    std::vector<Banda> bande;
+    for (int y = 3; y < img.height() - 3; ++y) {
+        bool piena = false;
+        for (int x = x0; x <= x1 && !piena; ++x) piena = diverso(img.pixel(x, y));
+        if (!piena) continue;
+        if (!bande.empty() && bande.back().fine == y - 1)
+            bande.back().fine = y;
+        else
+            bande.push_back({y, y});
+    }
+    if (bande.empty()) {
+        std::fprintf(stderr, "tavola_x: the window %s shows nothing but its background\n", finestra);
+        return 1;
+    }
+    const Banda pulsantiera = bande.back();
+    int pulsanti = 0;
+    for (int x = x0, vuote = 99; x <= x1; ++x) {
+        bool piena = false;
+        for (int y = pulsantiera.inizio; y <= pulsantiera.fine && !piena; ++y) piena = diverso(img.pixel(x, y));
+        if (piena && vuote >= 3) ++pulsanti;
+        vuote = piena ? 0 : vuote + 1;
+    }
+    int righe = 0;
+    std::string campo = "assente";
+    bool icona = false;
+    for (size_t i = 0; i + 1 < bande.size(); ++i) {
+        const Banda& b = bande[i];
+        // The text box: a white run across most of the window.
+        int bianchi = 0, colonneScure = 0;
+        const int mezzo = (b.inizio + b.fine) / 2;
+        for (int x = x0; x <= x1; ++x) bianchi += (img.pixel(x, mezzo) & 0xFFFFFF) == 0xFFFFFF;
+        const bool scatola = b.fine - b.inizio >= 14 && bianchi > (x1 - x0) / 2;
+        for (int x = x0; x <= x1; ++x) {
+            bool colonnaScura = false;
+            for (int y = b.inizio; y <= b.fine; ++y) {
+                const QRgb p = img.pixel(x, y);
+                const int alto = std::max({qRed(p), qGreen(p), qBlue(p)}), basso = std::min({qRed(p), qGreen(p), qBlue(p)});
+                colonnaScura = colonnaScura || alto < 110;
+                // The text box's frame shows the focus in the style's colour.
+                if (!scatola && alto - basso > 60) icona = true;
+            }
+            colonneScure += colonnaScura;
+        }
+        if (scatola) {
+            // The blinking text cursor is a column or two; a name, more.
+            campo = colonneScure > 3 ? "pieno" : "vuoto";
+        } else if (b.fine - b.inizio >= 5) {
+            ++righe;
+        }
+    }
+    std::printf("righe %d\ncampo %s\npulsanti %d\nicona %s\n", righe, campo.c_str(), pulsanti, icona ? "si" : "no");
+    return 0;
+}
+
 // A picture for the picture mode: colour runs across (red) and down (green),
 // so that every piece differs from every other one, with a few discs.
 int immagine(const char* file, const char* larghezza, const char* altezza) {
@@ -737,10 +819,11 @@ int main(int argc, char** argv) {
         if (comando("immagine", 3)) return immagine(argv[2], argv[3], argv[4]);
         if (comando("cornice", 1)) return cornice(argv[2]);
         if (comando("righe", 1)) return righe(argv[2]);
+        if (comando("finestrella", 1)) return finestrella(argv[2]);
     }
     std::fprintf(stderr,
                  "usage: tavola_x leggi FILE.png | chiudi WINDOW | foto WINDOW FILE.png | tavola KIND SOURCE |\n"
                  "       attendi KIND WINDOW \"BOARD\" SECONDS [BORDER] | risolvi \"BOARD\" | intera WINDOW FILE SECONDS |\n"
-                 "       immagine FILE W H | cornice WINDOW | righe WINDOW\n");
+                 "       immagine FILE W H | cornice WINDOW | righe WINDOW | finestrella WINDOW\n");
     return 2;
 }
