@@ -199,9 +199,7 @@ void FrmScorrino::ControllaSoluzione() {
     tavola.SecondiGioco = tavola.SecondiGioco + float(tavola.DecimiGioco) / 10.0f;
     const QString testo = QStringLiteral("L'hai risolto in ") + rt::textOf(tavola.SecondiGioco) +
                           QStringLiteral(" secondi e ") + rt::textOf(tavola.ContaMosse) + QStringLiteral(" mosse");
-    const bool entra = tavola.SecondiGioco < classifica.TempoPeggiore ||
-                       (tavola.SecondiGioco == classifica.TempoPeggiore && tavola.ContaMosse < classifica.MossePeggiori);
-    if (entra) {
+    if (classifica.Entra(tavola.SecondiGioco, tavola.ContaMosse)) {
         const QString domanda = testo + QLatin1Char('\r') + QStringLiteral("Bene, sei nei primi 10.") +
                                 QLatin1Char('\r') + QStringLiteral("Immetti il tuo nome per la classifica.");
         // A result that enters the table cannot be declined: Cancel asks again.

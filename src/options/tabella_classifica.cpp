@@ -170,8 +170,24 @@ void Classifica::SogliaMosse(const TabellaClassifica& tabella) {
         MossePeggiori = std::get<int32_t>(tabella.righe[size_t(tabella.k)][kMosseCol]);
 }
 
+bool Classifica::Entra(float secondi, int32_t mosse) const {
+    return secondi < TempoPeggiore || (secondi == TempoPeggiore && mosse < MossePeggiori);
+}
+
 bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app, const QString& nome,
                                     int32_t mosse, const QDateTime& quando, float secondi) {
+    // Another copy of the game on the same store may have entered results
+    // since this one read the table: the result is placed against the table
+    // as the store holds it now, and written before any other copy can
+    // change it, so that neither copy writes over the other's results.
+    return store.update(app, [&] {
+        SogliaMosse(LeggiClassifica(store, app));
+        if (Entra(secondi, mosse)) Colloca(nome, mosse, quando, secondi);
+        return SalvaClassifica(store, app);
+    });
+}
+
+void Classifica::Colloca(const QString& nome, int32_t mosse, const QDateTime& quando, float secondi) {
     int slot = 0;
     if (!ClassificaPiena) {
         for (int n = 1; n <= 10 && slot == 0; ++n)
@@ -200,7 +216,6 @@ bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app
         DateClassifica[size_t(slot)] = quando.addMSecs(-quando.time().msec());
         TempiClassifica[size_t(slot)] = secondi;
     }
-    return SalvaClassifica(store, app);
 }
 
 bool Classifica::SalvaClassifica(rt::SettingsStore& store, const QString& app) {

@@ -8,6 +8,7 @@
 #include "runtime/convert.h"
 
 #include <QLocale>
+#include <QSettings>
 #include <QTableWidget>
 
 #include <array>
@@ -209,6 +210,22 @@ TEST_F(GrigliaClassifica, ColumnsAlignRightButTheNameAndTheDialogTakesTheColumns
         EXPECT_EQ(v.allineamentoIntestazione[size_t(c)] & Qt::AlignHorizontal_Mask, Qt::AlignLeft)
             << "column " << c << " of the header";
     }
+}
+
+// Two copies of the game on one store: each showing of the dialog reads the
+// store afresh, so the other copy's result shows in this copy's next dialog.
+TEST_F(GrigliaClassifica, EachShowingReadsWhatAnotherCopyEnteredMeanwhile) {
+    scrivi({1, "Questa", "70", "01/03/2026 20:05:00", "12", "0"});
+    attese(mostra(), {{"1°", "Questa", "12,0", "70", "01/03/2026", "20:05"}});
+    ASSERT_TRUE(testing_support::saveAsAnotherCopy(ps.store.filePath(ProgramState::app), [](QSettings& s) {
+        s.setValue(QStringLiteral("Giocatori/2/Nome"), QStringLiteral("Altra"));
+        s.setValue(QStringLiteral("Giocatori/2/Mosse"), QStringLiteral("50"));
+        s.setValue(QStringLiteral("Giocatori/2/Data"), QStringLiteral("02/03/2026 09:15:00"));
+        s.setValue(QStringLiteral("Giocatori/2/Secondi"), QStringLiteral("11"));
+        s.setValue(QStringLiteral("Giocatori/2/Decimi"), QStringLiteral("5"));
+    }));
+    attese(mostra(), {{"1°", "Altra", "11,5", "50", "02/03/2026", "09:15"},
+                      {"2°", "Questa", "12,0", "70", "01/03/2026", "20:05"}});
 }
 
 struct Locale {
