@@ -41,6 +41,10 @@ public:
     std::array<int32_t, 11> MosseClassifica{};
     std::array<QDateTime, 11> DateClassifica;
     std::array<float, 11> TempiClassifica{};
+    // The stored text of a date that reads in no form (the slot's date reads
+    // as the date-time zero meanwhile), written back as it stands; empty for
+    // a date that read.
+    std::array<QString, 11> DateIlleggibili;
 
     float TempoPeggiore = 0;
     int32_t MossePeggiori = 0;

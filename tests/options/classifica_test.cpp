@@ -4,6 +4,7 @@
 #include "options/classifica.h"
 #include "runtime/convert.h"
 #include "support/fixture.h"
+#include "support/locale_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <functional>
 
 using namespace scorrino;
+using testing_support::LocaleEnvironment;
 using testing_support::ProgramState;
 
 namespace {
@@ -294,5 +296,50 @@ TEST_P(TabellaPienaTest, TheResultMustBeatTheTenStoredNow) {
 INSTANTIATE_TEST_SUITE_P(Casi, TabellaPienaTest,
                          ::testing::Values(CasoTabellaPiena{40.0f, "Altra", "G8"},
                                            CasoTabellaPiena{18.0f, "Altra", "Questa"}));
+
+// A stored date that reads in no form: reads as no date, as the key's
+// default does, and is written back as it stands when the table is saved.
+// One written under a locale whose order leaves two readings reads again
+// once that locale is back.
+TEST_F(ClassificaTest, ADateThatReadsInNoFormIsWrittenBackAsItStands) {
+    const LocaleEnvironment nessuno("");
+    const QString tedesca = QStringLiteral("05.06.2026 14:05:09");
+    scrivi(1, {"Rovinata", "40", "ieri sera, forse", "30", "0"});
+    scrivi(2, {"Tedesca", "45", tedesca, "31", "0"});
+    leggi();
+    EXPECT_EQ(classifica.DateClassifica[1], rt::dateTimeZero());
+    EXPECT_EQ(classifica.DateClassifica[2], rt::dateTimeZero());
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Nuovo", 30, quando(22), 15.5f));
+    EXPECT_EQ(stato.read("Giocatori\\1", "Data"), "ieri sera, forse");
+    EXPECT_EQ(stato.read("Giocatori\\2", "Data"), tedesca);
+    EXPECT_EQ(stato.read("Giocatori\\3", "Data"), data(22));
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Classifica poi;
+    poi.LeggiClassifica(stato.store, ProgramState::app);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    EXPECT_EQ(poi.DateClassifica[2], QDateTime(QDate(2026, 6, 5), QTime(14, 5, 9)));
+    EXPECT_EQ(poi.DateClassifica[1], rt::dateTimeZero());
+}
+
+// A result saved under it_IT, the game started again under en_US: the date
+// shows as the date it is, and the next save writes it in the English form.
+TEST_F(ClassificaTest, ADateWrittenUnderAnotherLocaleKeepsItsDayAndIsRewrittenInTheCurrentForm) {
+    const LocaleEnvironment nessuno("");
+    scrivi(1, {"Anna", "40", "31/12/2026 02:21:57", "30", "0"});
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    leggi();
+    const QDateTime atteso(QDate(2026, 12, 31), QTime(2, 21, 57));
+    EXPECT_EQ(classifica.DateClassifica[1], atteso);
+    EXPECT_EQ(rt::formatShortDate(classifica.DateClassifica[1]), QStringLiteral("12/31/2026"));
+    const bool scritto = classifica.InserisciRisultato(stato.store, ProgramState::app, "Bea", 30, quando(22), 15.5f);
+    const QString data1 = stato.read("Giocatori\\1", "Data");
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ASSERT_TRUE(scritto);
+    EXPECT_EQ(data1, QStringLiteral("12/31/2026 2:21:57 AM"));
+    Classifica poi;
+    poi.LeggiClassifica(stato.store, ProgramState::app);
+    EXPECT_EQ(poi.DateClassifica[1], atteso) << "read back under it_IT";
+}
 
 }  // namespace

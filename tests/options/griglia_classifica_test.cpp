@@ -265,9 +265,11 @@ void PrintTo(const Guasto& g, std::ostream* os) { *os << g.nome; }
 
 class ValoriGuasti : public GrigliaClassifica, public ::testing::WithParamInterface<Guasto> {};
 
-// A hand-edited or foreign settings file: each value that is no number or
-// date in the user's locale reads as its key's default, and the dialog
-// opens with the rest of the table as it stands.
+// A hand-edited or foreign settings file: each value that is no number in
+// the user's locale, or no date in any form that leaves it one reading (the
+// 5th of June in figures, month first, is no date for an Italian player),
+// reads as its key's default, and the dialog opens with the rest of the table
+// as it stands.
 TEST_P(ValoriGuasti, ReadAsTheirDefaultsAndTheDialogStillOpens) {
     // A sound result faster than any broken one, so it stands first.
     scrivi({1, "Buono", "40", "09/09/2024 09:09:00", "3", "1"});
@@ -296,9 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         Guasto{"SecondsBeyondSinglePrecision",
                {2, "Enorme", "20", "01/01/2024 01:01:00", "1e39", "0"},
                {"2°", "Enorme", "", "20", "01/01/2024", "01:01"}},
-        Guasto{"ADateInTheIsoForm",
+        // Not broken: an earlier run or another program may have written it.
+        Guasto{"ADateInTheIsoFormReadsAsItsDate",
                {2, "Iso", "20", "2024-05-06T10:20:30", "40", "0"},
-               {"2°", "Iso", "40,0", "20", "30/12/1899", "00:00"}},
+               {"2°", "Iso", "40,0", "20", "06/05/2024", "10:20"}},
         Guasto{"ADateInTheAmericanForm",
                {2, "Americano", "20", "5/6/2024 10:20:30 AM", "40", "0"},
                {"2°", "Americano", "40,0", "20", "30/12/1899", "00:00"}},
