@@ -5,6 +5,7 @@
 #include "runtime/settings_store.h"
 #include "runtime_support.h"
 #include "support/fixture.h"
+#include "support/store_lock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,10 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -434,36 +432,8 @@ TEST_F(SettingsStoreTest, ASaveThatFailedDoesNotLaterUndoWhatAnotherCopySaved) {
     EXPECT_EQ(readInLaterRun(kApp, kForm, QStringLiteral("Modo")), QStringLiteral("2"));
 }
 
-// The store's lock, taken as another copy of the program takes it: the
-// system's lock on the folder of the settings file.
-class HeldByAnotherCopy {
-public:
-    explicit HeldByAnotherCopy(const QString& folder)
-        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        EXPECT_GE(fd_, 0) << folder.toStdString();
-        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0) << "the store's lock is held already";
-    }
-    ~HeldByAnotherCopy() { release(); }
-    void release() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    HeldByAnotherCopy(const HeldByAnotherCopy&) = delete;
-    HeldByAnotherCopy& operator=(const HeldByAnotherCopy&) = delete;
-
-private:
-    int fd_;
-};
-
-// How many descriptors of this process are open on the folder.
-int openOn(const QString& folder) {
-    int n = 0;
-    const QString target = QFileInfo(folder).canonicalFilePath();
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget() == target) ++n;
-    return n;
-}
+using testing_support::descriptorsOn;
+using testing_support::HeldByAnotherCopy;
 
 // While another copy holds the store's lock (it is saving), an update waits:
 // it reads the file only once that copy has let go, so it reads the copy's
@@ -490,8 +460,8 @@ TEST_F(SettingsStoreTest, AnUpdateWaitsForTheCopyThatHoldsTheLock) {
         });
     });
     // It is waiting once it has the folder open beside the test's own lock.
-    const bool waits = testing_support::waitFor([&] { return openOn(folder) >= 2; }, 60000);
-    EXPECT_TRUE(waits) << "the update never went for the store's lock: " << openOn(folder)
+    const bool waits = testing_support::waitFor([&] { return descriptorsOn(folder) >= 2; }, 60000);
+    EXPECT_TRUE(waits) << "the update never went for the store's lock: " << descriptorsOn(folder)
                        << " descriptors on the folder";
     // The other copy's save, made while it holds the lock.
     EXPECT_TRUE(anotherCopySaves(path, QStringLiteral("Giocatori/2/Nome"), QStringLiteral("Bea")));
