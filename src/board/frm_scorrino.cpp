@@ -15,17 +15,6 @@ namespace scorrino {
 
 namespace {
 
-rt::FormDesign disegnoFinestra() {
-    registraRisorse();
-    rt::FormDesign d;
-    d.caption = QStringLiteral("Scorrino");
-    d.left = 405;
-    d.top = 750;
-    d.width = 6300;
-    d.height = 6375;
-    return d;
-}
-
 std::unique_ptr<rt::PictureBox> templateCasella(QWidget* finestra) {
     auto t = std::make_unique<rt::PictureBox>(finestra);
     t->setBorderStyle(0);
@@ -57,8 +46,19 @@ std::unique_ptr<rt::Image> immagineNumero(QWidget* finestra) {
 
 }  // namespace
 
+rt::FormDesign FrmScorrino::Disegno() {
+    registraRisorse();
+    rt::FormDesign d;
+    d.caption = QStringLiteral("Scorrino");
+    d.left = 405;
+    d.top = 750;
+    d.width = 6300;
+    d.height = 6375;
+    return d;
+}
+
 FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
-    : rt::Form(platform, disegnoFinestra()),
+    : rt::Form(platform, Disegno()),
       PictureStampa(clientArea()),
       PictContenitore(PictureStampa.clientArea()),
       PictCasella(templateCasella(clientArea()), [this] { return std::make_unique<rt::PictureBox>(clientArea()); }),

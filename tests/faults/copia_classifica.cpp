@@ -17,6 +17,7 @@
 // A prompt (the game's message that the store could not be written) ends it
 // with exit code 2 and the prompt on stderr.
 
+#include "board/frm_scorrino.h"
 #include "faults/programma.h"
 #include "options/classifica.h"
 #include "options/impostazioni.h"
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
     rt::SettingsStore store(cartella, limite);
     faults::NessunGiocatore nessuno;
     rt::Platform platform(nessuno, store);
-    rt::Form finestra(platform, faults::disegnoFinestra());
+    // The game window's design placement; never shown, it only gives the
+    // close routine a window in the normal state whose placement to write.
+    rt::Form finestra(platform, scorrino::FrmScorrino::Disegno());
     scorrino::ModuloComune modulo;
     scorrino::Classifica classifica;
 

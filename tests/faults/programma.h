@@ -1,6 +1,6 @@
 #pragma once
 // What the helper programs of the fault tests share: a player who is never
-// there, and the game window as the close routine needs it.
+// there.
 
 #include "runtime/form.h"
 #include "runtime/interaction.h"
@@ -30,17 +30,5 @@ private:
         std::_Exit(2);
     }
 };
-
-// The game window's design placement; never shown, it only gives the close
-// routine a window in the normal state whose placement to write.
-inline rt::FormDesign disegnoFinestra() {
-    rt::FormDesign disegno;
-    disegno.caption = QStringLiteral("Scorrino");
-    disegno.left = 405;
-    disegno.top = 750;
-    disegno.width = 6300;
-    disegno.height = 6375;
-    return disegno;
-}
 
 }  // namespace faults
