@@ -1,5 +1,6 @@
 // The one main of every suite: a QApplication on the offscreen platform,
-// under an Italian locale unless a test sets another.
+// under an Italian locale unless a test sets another, with no locale named by
+// the environment.
 
 #include <QApplication>
 #include <QLocale>
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral(SCORRINO_PRODUCT));
     app.setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // A stored date is also tried in the forms of the locales the environment
+    // names: the tests set those themselves, whatever the runner's are.
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) qunsetenv(variable);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -16,17 +16,6 @@ namespace scorrino {
 
 namespace {
 
-rt::FormDesign disegnoFinestra() {
-    registraRisorse();
-    rt::FormDesign d;
-    d.caption = QStringLiteral("Scorrino");
-    d.left = 405;
-    d.top = 750;
-    d.width = 6300;
-    d.height = 6375;
-    return d;
-}
-
 std::unique_ptr<rt::PictureBox> templateCasella(QWidget* finestra) {
     auto t = std::make_unique<rt::PictureBox>(finestra);
     t->setBorderStyle(0);
@@ -58,8 +47,19 @@ std::unique_ptr<rt::Image> immagineNumero(QWidget* finestra) {
 
 }  // namespace
 
+rt::FormDesign FrmScorrino::Disegno() {
+    registraRisorse();
+    rt::FormDesign d;
+    d.caption = QStringLiteral("Scorrino");
+    d.left = 405;
+    d.top = 750;
+    d.width = 6300;
+    d.height = 6375;
+    return d;
+}
+
 FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
-    : rt::Form(platform, disegnoFinestra()),
+    : rt::Form(platform, Disegno()),
       PictureStampa(clientArea()),
       PictContenitore(PictureStampa.clientArea()),
       PictCasella(templateCasella(clientArea()), [this] { return std::make_unique<rt::PictureBox>(clientArea()); }),
@@ -202,9 +202,7 @@ void FrmScorrino::ControllaSoluzione() {
     tavola.SecondiGioco = tavola.SecondiGioco + float(tavola.DecimiGioco) / 10.0f;
     const QString testo = QStringLiteral("L'hai risolto in ") + rt::textOf(tavola.SecondiGioco) +
                           QStringLiteral(" secondi e ") + rt::textOf(tavola.ContaMosse) + QStringLiteral(" mosse");
-    const bool entra = tavola.SecondiGioco < classifica.TempoPeggiore ||
-                       (tavola.SecondiGioco == classifica.TempoPeggiore && tavola.ContaMosse < classifica.MossePeggiori);
-    if (entra) {
+    if (classifica.Entra(tavola.SecondiGioco, tavola.ContaMosse)) {
         const QString domanda = testo + QLatin1Char('\r') + QStringLiteral("Bene, sei nei primi 10.") +
                                 QLatin1Char('\r') + QStringLiteral("Immetti il tuo nome per la classifica.");
         // A result that enters the table cannot be declined: Cancel asks again.

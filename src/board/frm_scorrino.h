@@ -19,6 +19,10 @@ public:
     FrmScorrino(rt::Platform& platform, ModuloComune& modulo);
     ~FrmScorrino() override;
 
+    // The window's design; the fault tests' helpers build a window of this
+    // placement for the close routine to write.
+    static rt::FormDesign Disegno();
+
     // The window's resize handling, run by the runtime on every resize event.
     void Form_Resize();
 

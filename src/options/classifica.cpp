@@ -3,10 +3,14 @@
 #include "board/modulo_comune.h"
 #include "options/frm_griglia_mosse.h"
 #include "runtime/platform.h"
+#include "runtime/settings_store.h"
 
 namespace scorrino {
 
 void Classifica::MostraClassifica(rt::Platform& platform, ModuloComune& modulo, const QString& applicazione) {
+    // What another copy of the game stored since this one last read the
+    // store shows too, and counts for the thresholds.
+    platform.store().refresh(applicazione);
     const TabellaClassifica tabella = LeggiClassifica(platform.store(), applicazione);
 
     // A fresh dialog for every showing: its load sets the option controls

@@ -41,6 +41,10 @@ public:
     std::array<int32_t, 11> MosseClassifica{};
     std::array<QDateTime, 11> DateClassifica;
     std::array<float, 11> TempiClassifica{};
+    // The stored text of a date that reads in no form (the slot's date reads
+    // as the date-time zero meanwhile), written back as it stands; empty for
+    // a date that read.
+    std::array<QString, 11> DateIlleggibili;
 
     float TempoPeggiore = 0;
     int32_t MossePeggiori = 0;
@@ -58,13 +62,23 @@ public:
     static int32_t RiempiGriglia(rt::Grid& Grid1, const TabellaClassifica& tabella);
     // The moves threshold, once the dialog has closed.
     void SogliaMosse(const TabellaClassifica& tabella);
+    // Whether a finished game of that time and moves enters the table, by
+    // the thresholds as they stand.
+    bool Entra(float secondi, int32_t mosse) const;
 
-    // Puts a result into the first free slot or, in a full table, into the
-    // slot that stands last (the longest time, then the most moves), and
-    // writes the table back; false when the store could not be written.
+    // Reads the table again, under the store's lock, and when the result
+    // still enters it (another copy of the game may have entered results
+    // since the dialog read it) puts it into the first free slot or, in a
+    // full table, into the slot that stands last (the longest time, then the
+    // most moves); then writes the table back, still under the lock. False
+    // when the store could not be written.
     bool InserisciRisultato(rt::SettingsStore& store, const QString& applicazione, const QString& nome,
                             int32_t mosse, const QDateTime& quando, float secondi);
     bool SalvaClassifica(rt::SettingsStore& store, const QString& applicazione);
+
+private:
+    // Puts the result into its slot of the table as read.
+    void Colloca(const QString& nome, int32_t mosse, const QDateTime& quando, float secondi);
 };
 
 // The name of the section of slot n.

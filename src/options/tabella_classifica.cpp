@@ -54,6 +54,20 @@ bool senzaNome(const std::array<Cella, 4>& riga) {
     return !nome || nome->isEmpty();
 }
 
+// The stored date of a slot; one that reads in no form gives the date-time
+// zero, as the key's default does, and its text, so that it can be written
+// back as it stands: it may well read again under the locale that wrote it.
+QDateTime leggiData(const rt::SettingsStore& store, const QString& app, const QString& sezione, QString& illeggibile) {
+    const QString testo = store.read(app, sezione, kData, QStringLiteral("0"));
+    illeggibile.clear();
+    try {
+        return rt::dateTimeFromText(testo);
+    } catch (const rt::Failure&) {
+        illeggibile = testo;
+        return rt::dateTimeZero();
+    }
+}
+
 }  // namespace
 
 QString SezioneGiocatore(int n) { return QStringLiteral("Giocatori\\") + QString::number(n); }
@@ -66,7 +80,7 @@ TabellaClassifica Classifica::LeggiClassifica(const rt::SettingsStore& store, co
         const QString sezione = SezioneGiocatore(n);
         NomiClassifica[size_t(n)] = store.read(app, sezione, kNome, QString());
         MosseClassifica[size_t(n)] = LeggiValore(store, app, sezione, kMosse, QStringLiteral("0"), rt::int32FromText);
-        DateClassifica[size_t(n)] = LeggiValore(store, app, sezione, kData, QStringLiteral("0"), rt::dateTimeFromText);
+        DateClassifica[size_t(n)] = leggiData(store, app, sezione, DateIlleggibili[size_t(n)]);
         float decimi = LeggiValore(store, app, sezione, kDecimi, QStringLiteral("0"), rt::floatFromText);
         const float secondi = LeggiValore(store, app, sezione, kSecondi, QStringLiteral("0"), rt::floatFromText);
         if (decimi > 10 || decimi < 0) decimi = 0;
@@ -170,8 +184,24 @@ void Classifica::SogliaMosse(const TabellaClassifica& tabella) {
         MossePeggiori = std::get<int32_t>(tabella.righe[size_t(tabella.k)][kMosseCol]);
 }
 
+bool Classifica::Entra(float secondi, int32_t mosse) const {
+    return secondi < TempoPeggiore || (secondi == TempoPeggiore && mosse < MossePeggiori);
+}
+
 bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app, const QString& nome,
                                     int32_t mosse, const QDateTime& quando, float secondi) {
+    // Another copy of the game on the same store may have entered results
+    // since this one read the table: the result is placed against the table
+    // as the store holds it now, and written before any other copy can
+    // change it, so that neither copy writes over the other's results.
+    return store.update(app, [&] {
+        SogliaMosse(LeggiClassifica(store, app));
+        if (Entra(secondi, mosse)) Colloca(nome, mosse, quando, secondi);
+        return SalvaClassifica(store, app);
+    });
+}
+
+void Classifica::Colloca(const QString& nome, int32_t mosse, const QDateTime& quando, float secondi) {
     int slot = 0;
     if (!ClassificaPiena) {
         for (int n = 1; n <= 10 && slot == 0; ++n)
@@ -198,9 +228,9 @@ bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app
         MosseClassifica[size_t(slot)] = mosse;
         // The store keeps whole seconds: the table holds what it will read back.
         DateClassifica[size_t(slot)] = quando.addMSecs(-quando.time().msec());
+        DateIlleggibili[size_t(slot)].clear();
         TempiClassifica[size_t(slot)] = secondi;
     }
-    return SalvaClassifica(store, app);
 }
 
 bool Classifica::SalvaClassifica(rt::SettingsStore& store, const QString& app) {
@@ -214,7 +244,8 @@ bool Classifica::SalvaClassifica(rt::SettingsStore& store, const QString& app) {
         const float decimi = (tempo - intero) * 10.0f;
         store.save(app, sezione, kNome, NomiClassifica[size_t(n)]);
         store.save(app, sezione, kMosse, rt::textOf(MosseClassifica[size_t(n)]));
-        store.save(app, sezione, kData, rt::textOf(DateClassifica[size_t(n)]));
+        const QString& illeggibile = DateIlleggibili[size_t(n)];
+        store.save(app, sezione, kData, illeggibile.isEmpty() ? rt::textOf(DateClassifica[size_t(n)]) : illeggibile);
         store.save(app, sezione, kSecondi, rt::textOf(intero));
         store.save(app, sezione, kDecimi, rt::textOf(rt::toInt32(decimi)));
     }

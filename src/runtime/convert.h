@@ -33,8 +33,13 @@ int32_t int32FromText(const QString& text);
 // The date-time zero of the platform: 30 December 1899, midnight.
 QDateTime dateTimeZero();
 // Date-time text: the locale's short date with a four-digit year, a blank
-// and the time with seconds. "0" reads back as the date-time zero; a text
-// that is no date-time fails with 13.
+// and the time with seconds. "0" reads back as the date-time zero. Reading
+// tries that form first, then every form with a four-digit year that an
+// earlier run under another locale may have written and that leaves one
+// reading: the short and long forms of the locales the environment names
+// (LC_ALL, LC_TIME, LANG) and of the C locale, ISO 8601, and day, month and
+// year in figures where only one order gives a date. A text that is no
+// date-time in any of them fails with 13.
 QString textOf(const QDateTime& value);
 QDateTime dateTimeFromText(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "runtime/ini_objects.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,13 +11,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
-#include <vector>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -201,14 +204,77 @@ bool syncWhole(QSettings& settings, const QString& path) {
     });
 }
 
+// Takes the system's lock on the folder, waiting for another holder at most
+// the bound; gives its descriptor, or -1 when it is not held (no folder yet,
+// so no file to read either; or the bound passed).
+int lockFolder(const QString& folder, std::chrono::milliseconds bound) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const QDeadlineTimer deadline(bound);
+    qint64 pause = 1;  // ms: a save holds the lock for a few
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+            ::close(fd);
+            return -1;
+        }
+        QThread::msleep(unsigned(std::max<qint64>(1, std::min(pause, deadline.remainingTime()))));
+        pause = std::min<qint64>(pause * 2, 50);
+    }
+    return fd;
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(bound);
+    return -1;
+#endif
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(QString folder) : folder_(std::move(folder)) {
+// The store's lock is the system's lock (flock) on the folder that holds the
+// file, which every copy of the program takes for each reading of the file
+// from disk and each save. Not a lock file: QSettings takes its own lock file
+// inside every save and waits for it without a bound, so a copy that held
+// that one across a save would wait for itself; a lock on the folder creates
+// nothing on disk and ends with its holder, so a killed copy never leaves it
+// behind. Steps of one store that run inside one another share the lock, and
+// one that could not take it within the bound goes on without it, as do the
+// steps inside it, which do not wait again.
+class SettingsStore::Turn {
+public:
+    Turn(const SettingsStore& store, const QString& app)
+        : held_(store.held_), folder_(QFileInfo(store.filePath(app)).absolutePath()) {
+        auto it = held_.find(folder_);
+        if (it != held_.end()) {
+            ++it->second.second;
+        } else {
+            held_.emplace(folder_, std::make_pair(lockFolder(folder_, store.lockBound_), 1));
+        }
+    }
+    ~Turn() {
+        auto it = held_.find(folder_);
+        if (--it->second.second > 0) return;
+#ifdef Q_OS_UNIX
+        if (it->second.first >= 0) ::close(it->second.first);  // lets the lock go
+#endif
+        held_.erase(it);
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+private:
+    std::map<QString, std::pair<int, int>>& held_;
+    const QString folder_;
+};
+
+SettingsStore::SettingsStore(QString folder, std::chrono::milliseconds lockBound)
+    : folder_(std::move(folder)), lockBound_(lockBound) {
     if (folder_.isEmpty()) folder_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
 SettingsStore::~SettingsStore() {
     for (auto& [app, settings] : open_) {
+        const Turn turn(*this, app);
         if (readyToSync(app)) syncWhole(*settings, filePath(app));
     }
 }
@@ -219,15 +285,17 @@ QString SettingsStore::filePath(const QString& app) const {
 
 QSettings& SettingsStore::settingsFor(const QString& app) const {
     auto it = open_.find(app);
-    if (it == open_.end()) it = open_.emplace(app, openSettings(filePath(app))).first;
+    if (it == open_.end()) it = open_.emplace(app, openSettings(app)).first;
     return *it->second;
 }
 
-std::unique_ptr<QSettings> SettingsStore::openSettings(const QString& path) {
+std::unique_ptr<QSettings> SettingsStore::openSettings(const QString& app) const {
     // A file that still holds a serialized object is not read at all: a
     // QSettings without a file reads every key as missing and fails every
     // save, so the failure is reported and the next flush tries again. The
     // file itself stays as it was.
+    const Turn turn(*this, app);
+    const QString path = filePath(app);
     removeAbandonedLock(path);
     const bool readable = objectsReadAsText(path);
     std::unique_ptr<QSettings> settings;
@@ -259,10 +327,14 @@ QString SettingsStore::read(const QString& app, const QString& section, const QS
 
 void SettingsStore::save(const QString& app, const QString& section, const QString& key,
                          const QString& value) {
-    settingsFor(app).setValue(keyPath(section, key), value);
+    const QString path = keyPath(section, key);
+    unsaved_[app][path] = value;
+    settingsFor(app).setValue(path, value);
 }
 
 void SettingsStore::remove(const QString& app) {
+    const Turn turn(*this, app);
+    unsaved_.erase(app);
     QSettings& settings = settingsFor(app);
     settings.clear();
     if (readyToSync(app)) settings.sync();
@@ -282,8 +354,9 @@ bool SettingsStore::flush(const QString& app) {
     // QSettings keeps the first error it met for the rest of its life: after
     // one failed write every later flush would report a failure, even one
     // that wrote the file. After a failure the next flush therefore starts
-    // from a fresh QSettings that holds everything the old one held, and
-    // reports its own outcome.
+    // from a fresh QSettings that reads the file and holds this run's saves
+    // over it, and reports its own outcome.
+    const Turn turn(*this, app);
     if (failed_.erase(app)) renew(app);
     QSettings& settings = settingsFor(app);
     if (!readyToSync(app)) {
@@ -302,24 +375,47 @@ bool SettingsStore::flush(const QString& app) {
         QSettings& fresh = settingsFor(app);
         status = syncWhole(fresh, filePath(app)) ? QSettings::NoError : QSettings::AccessError;
     }
-    if (status == QSettings::NoError) return true;
+    if (status == QSettings::NoError) {
+        unsaved_.erase(app);
+        return true;
+    }
     failed_.insert(app);
     return false;
+}
+
+bool SettingsStore::update(const QString& app, const std::function<bool()>& change) {
+    // Made first, so that two copies that both start without a folder still
+    // meet on its lock; the save would make it anyway.
+    QDir().mkpath(QFileInfo(filePath(app)).absolutePath());
+    const Turn turn(*this, app);
+    refresh(app);
+    return change();
+}
+
+void SettingsStore::refresh(const QString& app) {
+    const Turn turn(*this, app);
+    if (unsaved_.count(app) || failed_.count(app)) {
+        // Writing them is what brings the file in again.
+        flush(app);
+    } else if (readyToSync(app)) {
+        // With nothing to write QSettings only reads the file again, and
+        // only when it changed on disk.
+        settingsFor(app).sync();
+    }
 }
 
 void SettingsStore::renew(const QString& app) {
     auto it = open_.find(app);
     if (it == open_.end()) return;
-    std::vector<std::pair<QString, QVariant>> held;
-    for (const QString& key : it->second->allKeys()) held.emplace_back(key, it->second->value(key));
-    const bool readItsFile = !it->second->fileName().isEmpty();
     it->second.reset();
-    it->second = openSettings(filePath(app));
-    // What is on disk may be older than what was held: the held state wins.
-    // One that never read its file holds only this run's saves, which go
-    // over what the file holds.
-    if (readItsFile) it->second->clear();
-    for (const auto& [key, value] : held) it->second->setValue(key, value);
+    it->second = openSettings(app);
+    // The file as it now stands, with this run's saves that are not on disk
+    // yet over it. Only those: the rest of what the old QSettings held may be
+    // older than the file, where another copy has saved since, and putting
+    // it back would undo that copy's saves.
+    const auto unsaved = unsaved_.find(app);
+    if (unsaved == unsaved_.end()) return;
+    for (const auto& [key, value] : unsaved->second) it->second->setValue(key, value);
 }
 
 }  // namespace rt

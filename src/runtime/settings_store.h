@@ -5,8 +5,16 @@
 // writes it through a temporary file and a rename, so a crash or a kill while
 // it saves leaves the old file or the new one, never a torn one; a save that
 // the disk cuts short puts the old file back and reports the failure.
+//
+// Two copies of the program may run on one store (a player who starts the
+// game twice, two sessions of one account). Every reading of the file from
+// disk and every save takes the store's lock, which other copies take too,
+// so no copy reads a file another is still putting right; update() holds it
+// across a reading, a decision and its save.
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,8 +25,13 @@ namespace rt {
 
 class SettingsStore {
 public:
+    // How long a reading or a save waits for another copy to let go of the
+    // store; past it, it goes ahead without the lock rather than hang on a
+    // copy that is stuck.
+    static constexpr std::chrono::milliseconds kLockBound{5000};
+
     // An empty folder means the user's configuration folder.
-    explicit SettingsStore(QString folder = {});
+    explicit SettingsStore(QString folder = {}, std::chrono::milliseconds lockBound = kLockBound);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -33,20 +46,38 @@ public:
     void remove(const QString& app);
     // Writes what was saved to disk; false when the store could not be written.
     bool flush(const QString& app);
+    // Runs `change` on the application's file as it now stands on disk, this
+    // run's saves over it, with the store's lock held until it returns: no
+    // other copy reads or writes the store meanwhile, so what `change`
+    // decides from what it reads still holds when it saves and flushes.
+    // Gives what `change` gives.
+    bool update(const QString& app, const std::function<bool()>& change);
+    // Reads the application's file again if another copy changed it since;
+    // this run's saves stay over it.
+    void refresh(const QString& app);
 
     QString folder() const { return folder_; }
     QString filePath(const QString& app) const;
 
 private:
+    class Turn;
+
     QSettings& settingsFor(const QString& app) const;
-    static std::unique_ptr<QSettings> openSettings(const QString& path);
+    std::unique_ptr<QSettings> openSettings(const QString& app) const;
     // Prepares the file for a save, which reads it again if it changed.
     bool readyToSync(const QString& app) const;
     void renew(const QString& app);
 
     QString folder_;
+    std::chrono::milliseconds lockBound_;
     mutable std::map<QString, std::unique_ptr<QSettings>> open_;
     std::set<QString> failed_;  // applications whose latest flush failed
+    // This run's saves that no flush has yet put on disk, by application and
+    // key: what a fresh QSettings must be given again after a failure.
+    std::map<QString, std::map<QString, QString>> unsaved_;
+    // The store's locks this store holds, by folder: the descriptor and how
+    // many of its own steps, one inside the other, hold it.
+    mutable std::map<QString, std::pair<int, int>> held_;
 };
 
 }  // namespace rt

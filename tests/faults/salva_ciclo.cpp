@@ -16,10 +16,10 @@
 // game's message that the store could not be written) ends it with exit
 // code 2 and the prompt on stderr.
 
+#include "board/frm_scorrino.h"
 #include "faults/generazione.h"
+#include "faults/programma.h"
 #include "options/impostazioni.h"
-#include "runtime/form.h"
-#include "runtime/interaction.h"
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"
 
@@ -31,23 +31,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Nothing here waits on a player: any prompt is a failure to report.
-class NessunGiocatore : public rt::Interaction {
-public:
-    int messageBox(const QString& text, int, const QString&) override { fallisci("message box", text); }
-    QString inputBox(const QString& prompt, const QString&, const QString&) override { fallisci("input box", prompt); }
-    std::optional<QString> openFile(const rt::FileRequest&) override { fallisci("file dialog", {}); }
-    std::optional<int32_t> chooseColour(int32_t, int) override { fallisci("colour dialog", {}); }
-    void showModal(rt::Form& form) override { fallisci("modal window", form.caption()); }
-
-private:
-    [[noreturn]] static void fallisci(const char* cosa, const QString& testo) {
-        std::fprintf(stderr, "%s: %s\n", cosa, testo.toUtf8().constData());
-        std::fflush(stderr);
-        std::_Exit(2);
-    }
-};
 
 void riporta(const char* cosa, int32_t g) {
     std::printf("%s %d\n", cosa, int(g));
@@ -69,17 +52,11 @@ int main(int argc, char** argv) {
     const long generazioni = argc > 3 ? std::atol(argv[3]) : -1;
 
     rt::SettingsStore store(cartella);
-    NessunGiocatore nessuno;
+    faults::NessunGiocatore nessuno;
     rt::Platform platform(nessuno, store);
     // The game window's design placement; never shown, it only gives the
     // close routine a window in the normal state whose placement to write.
-    rt::FormDesign disegno;
-    disegno.caption = QStringLiteral("Scorrino");
-    disegno.left = 405;
-    disegno.top = 750;
-    disegno.width = 6300;
-    disegno.height = 6375;
-    rt::Form finestra(platform, disegno);
+    rt::Form finestra(platform, scorrino::FrmScorrino::Disegno());
     scorrino::ModuloComune modulo;
     scorrino::Classifica classifica;
 

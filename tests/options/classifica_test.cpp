@@ -4,13 +4,18 @@
 #include "options/classifica.h"
 #include "runtime/convert.h"
 #include "support/fixture.h"
+#include "support/locale_environment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSettings>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace scorrino;
+using testing_support::LocaleEnvironment;
 using testing_support::ProgramState;
 
 namespace {
@@ -38,6 +43,18 @@ protected:
     TabellaClassifica leggi() { return classifica.LeggiClassifica(stato.store, ProgramState::app); }
     static QString nome(const TabellaClassifica& t, int r) { return std::get<QString>(t.righe[size_t(r)][0]); }
     static int32_t mosse(const TabellaClassifica& t, int r) { return std::get<int32_t>(t.righe[size_t(r)][1]); }
+
+    void altraCopia(const std::function<void(QSettings&)>& cambia) {
+        ASSERT_TRUE(testing_support::saveAsAnotherCopy(stato.store.filePath(ProgramState::app), cambia));
+    }
+    static void risultatoDi(QSettings& s, int slot, const char* nome, int mosse, const char* data, int secondi) {
+        const QString sezione = QStringLiteral("Giocatori/%1/").arg(slot);
+        s.setValue(sezione + QStringLiteral("Nome"), QString::fromUtf8(nome));
+        s.setValue(sezione + QStringLiteral("Mosse"), QString::number(mosse));
+        s.setValue(sezione + QStringLiteral("Data"), QString::fromUtf8(data));
+        s.setValue(sezione + QStringLiteral("Secondi"), QString::number(secondi));
+        s.setValue(sezione + QStringLiteral("Decimi"), QStringLiteral("0"));
+    }
 
     ProgramState stato;
     Classifica classifica;
@@ -225,6 +242,104 @@ TEST_F(ClassificaTest, AStoreThatCannotBeWrittenReportsIt) {
     rt::SettingsStore bloccato(stato.dir.path());
     classifica.LeggiClassifica(bloccato, ProgramState::app);
     EXPECT_FALSE(classifica.InserisciRisultato(bloccato, ProgramState::app, "Ada", 10, quando(1), 5.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// Two copies of the game on one store: this one read the table when its
+// dialog opened, the other entered a result since. Before this one enters
+// its own, it reads the table again: the other's result stays, and this one
+// takes the next free slot.
+TEST_F(ClassificaTest, AResultAnotherCopyEnteredMeanwhileIsKept) {
+    scrivi(1, {"Prima", "50", data(1), "40", "0"});
+    leggi();
+    altraCopia([](QSettings& s) { risultatoDi(s, 2, "Altra", 60, "02/12/2026 10:00:00", 30); });
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Questa", 70, quando(3), 20.0f));
+    EXPECT_EQ(stato.read("Giocatori\\1", "Nome"), "Prima");
+    EXPECT_EQ(stato.read("Giocatori\\2", "Nome"), "Altra");
+    EXPECT_EQ(stato.read("Giocatori\\2", "Secondi"), "30");
+    EXPECT_EQ(stato.read("Giocatori\\3", "Nome"), "Questa");
+    EXPECT_EQ(stato.read("Giocatori\\3", "Mosse"), "70");
+    // What the table holds now is what the next dialog shows.
+    EXPECT_EQ(classifica.NomiClassifica[2], "Altra");
+    EXPECT_EQ(classifica.NomiClassifica[3], "Questa");
+}
+
+struct CasoTabellaPiena {
+    float secondi;
+    const char* slot5;  // the name slot 5 holds afterwards
+    const char* slot8;  // and slot 8
+};
+
+class TabellaPienaTest : public ClassificaTest, public ::testing::WithParamInterface<CasoTabellaPiena> {};
+
+// A full table as this copy read it: nine results of 20 s and one of 95 s in
+// slot 5. The other copy then put a result of 15 s in slot 5: the slowest is
+// now slot 8 (20 s, and the most moves among them). The new result enters
+// only if it beats the ten stored now, and takes the place of the slowest
+// of those.
+TEST_P(TabellaPienaTest, TheResultMustBeatTheTenStoredNow) {
+    for (int n = 1; n <= 10; ++n) scrivi(n, {QStringLiteral("G%1").arg(n), n == 8 ? "60" : "50", data(n), "20", "0"});
+    scrivi(5, {"Lento", "50", data(5), "95", "0"});
+    leggi();
+    ASSERT_FLOAT_EQ(classifica.TempoPeggiore, 95.0f);
+    altraCopia([](QSettings& s) { risultatoDi(s, 5, "Altra", 40, "05/12/2026 10:00:00", 15); });
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Questa", 30, quando(22),
+                                              GetParam().secondi));
+    EXPECT_EQ(stato.read("Giocatori\\5", "Nome"), QString::fromUtf8(GetParam().slot5));
+    EXPECT_EQ(stato.read("Giocatori\\8", "Nome"), QString::fromUtf8(GetParam().slot8));
+    for (int n : {1, 2, 3, 4, 6, 7, 9, 10}) EXPECT_EQ(stato.read(SezioneGiocatore(n), "Nome"), QStringLiteral("G%1").arg(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, TabellaPienaTest,
+                         ::testing::Values(CasoTabellaPiena{40.0f, "Altra", "G8"},
+                                           CasoTabellaPiena{18.0f, "Altra", "Questa"}));
+
+// A stored date that reads in no form: reads as no date, as the key's
+// default does, and is written back as it stands when the table is saved.
+// One written under a locale whose order leaves two readings reads again
+// once that locale is back.
+TEST_F(ClassificaTest, ADateThatReadsInNoFormIsWrittenBackAsItStands) {
+    const LocaleEnvironment nessuno("");
+    const QString tedesca = QStringLiteral("05.06.2026 14:05:09");
+    scrivi(1, {"Rovinata", "40", "ieri sera, forse", "30", "0"});
+    scrivi(2, {"Tedesca", "45", tedesca, "31", "0"});
+    leggi();
+    EXPECT_EQ(classifica.DateClassifica[1], rt::dateTimeZero());
+    EXPECT_EQ(classifica.DateClassifica[2], rt::dateTimeZero());
+    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Nuovo", 30, quando(22), 15.5f));
+    EXPECT_EQ(stato.read("Giocatori\\1", "Data"), "ieri sera, forse");
+    EXPECT_EQ(stato.read("Giocatori\\2", "Data"), tedesca);
+    EXPECT_EQ(stato.read("Giocatori\\3", "Data"), data(22));
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Classifica poi;
+    poi.LeggiClassifica(stato.store, ProgramState::app);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    EXPECT_EQ(poi.DateClassifica[2], QDateTime(QDate(2026, 6, 5), QTime(14, 5, 9)));
+    EXPECT_EQ(poi.DateClassifica[1], rt::dateTimeZero());
+}
+
+// A result saved under it_IT, the game started again under en_US: the date
+// shows as the date it is, and the next save writes it in the English form.
+TEST_F(ClassificaTest, ADateWrittenUnderAnotherLocaleKeepsItsDayAndIsRewrittenInTheCurrentForm) {
+    const LocaleEnvironment nessuno("");
+    scrivi(1, {"Anna", "40", "31/12/2026 02:21:57", "30", "0"});
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    leggi();
+    const QDateTime atteso(QDate(2026, 12, 31), QTime(2, 21, 57));
+    EXPECT_EQ(classifica.DateClassifica[1], atteso);
+    EXPECT_EQ(rt::formatShortDate(classifica.DateClassifica[1]), QStringLiteral("12/31/2026"));
+    const bool scritto = classifica.InserisciRisultato(stato.store, ProgramState::app, "Bea", 30, quando(22), 15.5f);
+    const QString data1 = stato.read("Giocatori\\1", "Data");
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ASSERT_TRUE(scritto);
+    EXPECT_EQ(data1, QStringLiteral("12/31/2026 2:21:57 AM"));
+    Classifica poi;
+    poi.LeggiClassifica(stato.store, ProgramState::app);
+    EXPECT_EQ(poi.DateClassifica[1], atteso) << "read back under it_IT";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "runtime/convert.h"
 
 #include <QLocale>
+#include <QSettings>
 #include <QTableWidget>
 
 #include <array>
@@ -211,6 +212,22 @@ TEST_F(GrigliaClassifica, ColumnsAlignRightButTheNameAndTheDialogTakesTheColumns
     }
 }
 
+// Two copies of the game on one store: each showing of the dialog reads the
+// store afresh, so the other copy's result shows in this copy's next dialog.
+TEST_F(GrigliaClassifica, EachShowingReadsWhatAnotherCopyEnteredMeanwhile) {
+    scrivi({1, "Questa", "70", "01/03/2026 20:05:00", "12", "0"});
+    attese(mostra(), {{"1°", "Questa", "12,0", "70", "01/03/2026", "20:05"}});
+    ASSERT_TRUE(testing_support::saveAsAnotherCopy(ps.store.filePath(ProgramState::app), [](QSettings& s) {
+        s.setValue(QStringLiteral("Giocatori/2/Nome"), QStringLiteral("Altra"));
+        s.setValue(QStringLiteral("Giocatori/2/Mosse"), QStringLiteral("50"));
+        s.setValue(QStringLiteral("Giocatori/2/Data"), QStringLiteral("02/03/2026 09:15:00"));
+        s.setValue(QStringLiteral("Giocatori/2/Secondi"), QStringLiteral("11"));
+        s.setValue(QStringLiteral("Giocatori/2/Decimi"), QStringLiteral("5"));
+    }));
+    attese(mostra(), {{"1°", "Altra", "11,5", "50", "02/03/2026", "09:15"},
+                      {"2°", "Questa", "12,0", "70", "01/03/2026", "20:05"}});
+}
+
 struct Locale {
     QLocale locale;
     Riga riga;
@@ -248,9 +265,11 @@ void PrintTo(const Guasto& g, std::ostream* os) { *os << g.nome; }
 
 class ValoriGuasti : public GrigliaClassifica, public ::testing::WithParamInterface<Guasto> {};
 
-// A hand-edited or foreign settings file: each value that is no number or
-// date in the user's locale reads as its key's default, and the dialog
-// opens with the rest of the table as it stands.
+// A hand-edited or foreign settings file: each value that is no number in
+// the user's locale, or no date in any form that leaves it one reading (the
+// 5th of June in figures, month first, is no date for an Italian player),
+// reads as its key's default, and the dialog opens with the rest of the table
+// as it stands.
 TEST_P(ValoriGuasti, ReadAsTheirDefaultsAndTheDialogStillOpens) {
     // A sound result faster than any broken one, so it stands first.
     scrivi({1, "Buono", "40", "09/09/2024 09:09:00", "3", "1"});
@@ -279,9 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         Guasto{"SecondsBeyondSinglePrecision",
                {2, "Enorme", "20", "01/01/2024 01:01:00", "1e39", "0"},
                {"2°", "Enorme", "", "20", "01/01/2024", "01:01"}},
-        Guasto{"ADateInTheIsoForm",
+        // Not broken: an earlier run or another program may have written it.
+        Guasto{"ADateInTheIsoFormReadsAsItsDate",
                {2, "Iso", "20", "2024-05-06T10:20:30", "40", "0"},
-               {"2°", "Iso", "40,0", "20", "30/12/1899", "00:00"}},
+               {"2°", "Iso", "40,0", "20", "06/05/2024", "10:20"}},
         Guasto{"ADateInTheAmericanForm",
                {2, "Americano", "20", "5/6/2024 10:20:30 AM", "40", "0"},
                {"2°", "Americano", "40,0", "20", "30/12/1899", "00:00"}},

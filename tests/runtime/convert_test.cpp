@@ -7,11 +7,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 using runtime_tests::english;
 using runtime_tests::failureCode;
 using runtime_tests::italian;
+using runtime_tests::LocaleEnvironment;
 using runtime_tests::LocaleScope;
 
 namespace {
@@ -278,6 +281,145 @@ TEST(DateTimeText, ZeroReadsAsTheDateTimeZero) {
 TEST(DateTimeText, NoDateTimeFailsWith13) {
     LocaleScope scope(italian());
     for (const char* text : {"abc", "", "32/13/2024 10:00:00", "15/03/2024 25:00:00"})
+        EXPECT_EQ(failureCode([&] { rt::dateTimeFromText(QString::fromUtf8(text)); }), rt::codes::TypeMismatch) << text;
+}
+
+// --- dates written under another locale ---------------------------------------
+
+QLocale localeNamed(std::string_view name) { return name == "C" ? QLocale::c() : QLocale(QString::fromLatin1(name)); }
+
+std::string iso(const QDateTime& v) { return v.isValid() ? v.toString(Qt::ISODate).toStdString() : "no date"; }
+
+class DateWrittenElsewhere : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+// A player's earlier runs wrote the date under one locale, this run reads it
+// under another. A day above 12 leaves one reading in every order; the 5th of
+// June only where the month is a name (the C locale's form), or under the
+// locale that wrote it: elsewhere it is no date rather than the wrong one.
+TEST_P(DateWrittenElsewhere, ReadsWhereOnlyOneReadingIsADate) {
+    const auto [writer, reader] = GetParam();
+    const LocaleEnvironment nothingNamed("");
+    const QDateTime unambiguous(QDate(2026, 12, 31), QTime(14, 5, 9));
+    const QDateTime ambiguous(QDate(2026, 6, 5), QTime(2, 5, 9));
+    QString clear, unclear;
+    {
+        LocaleScope written(localeNamed(writer));
+        clear = rt::textOf(unambiguous);
+        unclear = rt::textOf(ambiguous);
+    }
+    LocaleScope read(localeNamed(reader));
+    QDateTime back;
+    EXPECT_EQ(failureCode([&] { back = rt::dateTimeFromText(clear); }), 0) << clear.toStdString();
+    EXPECT_EQ(back, unambiguous) << clear.toStdString() << " read as " << iso(back);
+
+    back = {};
+    const int code = failureCode([&] { back = rt::dateTimeFromText(unclear); });
+    if (std::string_view(writer) == reader || std::string_view(writer) == "C") {
+        EXPECT_EQ(code, 0) << unclear.toStdString();
+        EXPECT_EQ(back, ambiguous) << unclear.toStdString() << " read as " << iso(back);
+    } else {
+        EXPECT_EQ(code, rt::codes::TypeMismatch) << unclear.toStdString() << " read as " << iso(back);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, DateWrittenElsewhere,
+                         ::testing::Combine(::testing::Values("it_IT", "en_US", "de_DE", "C"),
+                                            ::testing::Values("it_IT", "en_US", "de_DE", "C")));
+
+struct OtherForm {
+    const char* text;
+    QDateTime expected;
+};
+
+class DateInOtherForms : public ::testing::TestWithParam<OtherForm> {};
+
+TEST_P(DateInOtherForms, ReadUnderItalian) {
+    const LocaleEnvironment nothingNamed("");
+    LocaleScope scope(italian());
+    QDateTime back;
+    EXPECT_EQ(failureCode([&] { back = rt::dateTimeFromText(QString::fromUtf8(GetParam().text)); }), 0);
+    EXPECT_EQ(back, GetParam().expected) << GetParam().text << " read as " << iso(back);
+}
+
+const QDate kLastDay(2026, 12, 31);
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DateInOtherForms,
+    ::testing::Values(OtherForm{"2026-12-31T14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                      OtherForm{"2026-12-31 14:05", QDateTime(kLastDay, QTime(14, 5))},
+                      OtherForm{"2026-12-31", QDateTime(kLastDay, QTime(0, 0))},
+                      // The store keeps whole seconds.
+                      OtherForm{"2026-12-31T14:05:09.750", QDateTime(kLastDay, QTime(14, 5, 9))},
+                      OtherForm{"2026-12-31T13:05:09Z",
+                                QDateTime(kLastDay, QTime(13, 5, 9), Qt::UTC).toLocalTime()},
+                      OtherForm{"12/31/2026 2:05:09 PM", QDateTime(kLastDay, QTime(14, 5, 9))},
+                      OtherForm{"12/31/2026 2:05 pm", QDateTime(kLastDay, QTime(14, 5))},
+                      OtherForm{"12/31/2026 12:05:09 AM", QDateTime(kLastDay, QTime(0, 5, 9))},
+                      OtherForm{"12/31/2026 12:05:09 p.m.", QDateTime(kLastDay, QTime(12, 5, 9))},
+                      OtherForm{"12/31/2026", QDateTime(kLastDay, QTime(0, 0))},
+                      OtherForm{"31.12.2026 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                      OtherForm{"31. 12. 2026, 14:05", QDateTime(kLastDay, QTime(14, 5))},
+                      OtherForm{"31-12-2026 14.05.09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                      OtherForm{"2026/12/31 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                      OtherForm{"31 Dec 2026 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                      OtherForm{"31/12/2026 14:05", QDateTime(kLastDay, QTime(14, 5))},
+                      // Day and month the same: both orders read alike.
+                      OtherForm{"5.5.2026 10:00:00", QDateTime(QDate(2026, 5, 5), QTime(10, 0))},
+                      OtherForm{"  2026-12-31T14:05:09  ", QDateTime(kLastDay, QTime(14, 5, 9))}));
+
+struct NamedLocale {
+    const char* lang;
+    const char* lcTime;
+    const char* lcAll;
+    const char* current;
+    QString text;
+    bool reads;
+};
+
+class DateOfTheNamedLocale : public ::testing::TestWithParam<NamedLocale> {};
+
+// The environment names the locale the player's runs wrote under, while this
+// run formats with another (LC_ALL=C in a terminal, a program that chose its
+// own): the named one's forms read the 5th of June the way they wrote it.
+TEST_P(DateOfTheNamedLocale, ReadsInItsShortAndLongForms) {
+    const NamedLocale& c = GetParam();
+    const LocaleEnvironment environment(c.lang, c.lcTime, c.lcAll);
+    LocaleScope scope(localeNamed(c.current));
+    QDateTime back;
+    const int code = failureCode([&] { back = rt::dateTimeFromText(c.text); });
+    if (c.reads) {
+        EXPECT_EQ(code, 0) << c.text.toStdString();
+        EXPECT_EQ(back, QDateTime(QDate(2026, 6, 5), QTime(14, 5, 9))) << c.text.toStdString() << " read as " << iso(back);
+    } else {
+        EXPECT_EQ(code, rt::codes::TypeMismatch) << c.text.toStdString() << " read as " << iso(back);
+    }
+}
+
+QString longForm(const char* locale) {
+    const QLocale l(QString::fromLatin1(locale));
+    return l.toString(QDate(2026, 6, 5), QLocale::LongFormat) + QLatin1Char(' ') +
+           l.toString(QTime(14, 5, 9), QLocale::LongFormat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DateOfTheNamedLocale,
+    ::testing::Values(NamedLocale{"it_IT.UTF-8", "", "", "C", QStringLiteral("05/06/2026 14:05:09"), true},
+                      NamedLocale{"it_IT.UTF-8", "", "C", "C", QStringLiteral("05/06/2026 14:05:09"), true},
+                      NamedLocale{"en_US.UTF-8", "de_DE.UTF-8", "", "it_IT", QStringLiteral("05.06.2026 14:05:09"), true},
+                      NamedLocale{"de_DE.UTF-8@euro", "", "", "en_US", QStringLiteral("05.06.2026 14:05:09"), true},
+                      NamedLocale{"en_US.UTF-8", "", "", "it_IT", QStringLiteral("6/5/2026 2:05:09 PM"), true},
+                      NamedLocale{"it_IT.UTF-8", "", "", "C", longForm("it_IT"), true},
+                      NamedLocale{"de_DE.UTF-8", "", "", "en_US", longForm("de_DE"), true},
+                      // A name Qt does not know names no forms.
+                      NamedLocale{"xx_YY.UTF-8", "", "", "en_US", QStringLiteral("05/06/2026 14:05:09"), false},
+                      NamedLocale{"", "", "", "en_US", QStringLiteral("05/06/2026 14:05:09"), false}));
+
+TEST(DateTimeText, TextsThatAreNoDateInAnyFormFailWith13) {
+    const LocaleEnvironment nothingNamed("");
+    LocaleScope scope(italian());
+    for (const char* text : {"ieri", "31/12/26 14:05:09", "2026-02-30", "30/02/2026", "31/12/2026 13:05 PM",
+                             "31/12/2026 0:05 AM", "31/12/2026 25:00", "31/12/2026 14:60", "31/12/2026 14:05:09 x",
+                             "31/12-2026", "12345", "2026", "31/12/2026 14", "giovedì 31 dicembre"})
         EXPECT_EQ(failureCode([&] { rt::dateTimeFromText(QString::fromUtf8(text)); }), rt::codes::TypeMismatch) << text;
 }
 

@@ -2,6 +2,7 @@
 // Small helpers shared by the runtime layer's tests.
 
 #include "runtime/failure.h"
+#include "support/locale_environment.h"
 
 #include <QLocale>
 #include <QString>
@@ -14,6 +15,8 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace runtime_tests {
+
+using testing_support::LocaleEnvironment;
 
 // Sets the default locale for one test and puts the previous one back, so a
 // test that switches to English never leaks it into the next test.

@@ -4,6 +4,8 @@
 
 #include "runtime/settings_store.h"
 #include "runtime_support.h"
+#include "support/fixture.h"
+#include "support/store_lock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,9 +16,11 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -365,6 +369,131 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeKeptAsideIsLeftAsItIs) {
         EXPECT_TRUE(store.flush(kApp));
     }
     EXPECT_EQ(contentOf(path), hand);
+}
+
+// --- two copies of the program on one store -----------------------------------
+
+const QString kForm = QStringLiteral("Form");
+const QString kRanking = QStringLiteral("Giocatori\\1");
+
+bool anotherCopySaves(const QString& path, const QString& key, const QString& value) {
+    return testing_support::saveAsAnotherCopy(path, [&](QSettings& s) { s.setValue(key, value); });
+}
+
+// What another copy saved since this one read the file: update() reads it
+// first, and the saves made inside it go over it, keeping it.
+TEST_F(SettingsStoreTest, UpdateReadsWhatAnotherCopySavedAndKeepsIt) {
+    rt::SettingsStore store(dir.path());
+    store.save(kApp, kRanking, QStringLiteral("Nome"), QStringLiteral("Ada"));
+    ASSERT_TRUE(store.flush(kApp));
+    ASSERT_EQ(store.read(kApp, kForm, QStringLiteral("Modo"), QStringLiteral("0")), QStringLiteral("0"));
+    ASSERT_TRUE(anotherCopySaves(store.filePath(kApp), QStringLiteral("Giocatori/2/Nome"), QStringLiteral("Bea")));
+    QString seen;
+    EXPECT_TRUE(store.update(kApp, [&] {
+        seen = store.read(kApp, QStringLiteral("Giocatori\\2"), QStringLiteral("Nome"), QString());
+        store.save(kApp, QStringLiteral("Giocatori\\3"), QStringLiteral("Nome"), QStringLiteral("Cleo"));
+        return store.flush(kApp);
+    }));
+    EXPECT_EQ(seen, QStringLiteral("Bea"));
+    EXPECT_EQ(readInLaterRun(kApp, kRanking, QStringLiteral("Nome")), QStringLiteral("Ada"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori\\2"), QStringLiteral("Nome")), QStringLiteral("Bea"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori\\3"), QStringLiteral("Nome")), QStringLiteral("Cleo"));
+    EXPECT_EQ(filesBelow(dir.path()), QStringList{QStringLiteral("Nordavo/Scorrino.ini")});
+}
+
+TEST_F(SettingsStoreTest, RefreshReadsWhatAnotherCopySaved) {
+    rt::SettingsStore store(dir.path());
+    store.save(kApp, kForm, QStringLiteral("Modo"), QStringLiteral("1"));
+    ASSERT_TRUE(store.flush(kApp));
+    ASSERT_TRUE(anotherCopySaves(store.filePath(kApp), QStringLiteral("Giocatori/1/Nome"), QStringLiteral("Bea")));
+    store.save(kApp, kForm, QStringLiteral("Varie"), QStringLiteral("9"));  // not saved yet: stays over it
+    store.refresh(kApp);
+    EXPECT_EQ(store.read(kApp, kRanking, QStringLiteral("Nome"), QString()), QStringLiteral("Bea"));
+    EXPECT_EQ(store.read(kApp, kForm, QStringLiteral("Varie"), QString()), QStringLiteral("9"));
+    EXPECT_EQ(store.read(kApp, kForm, QStringLiteral("Modo"), QString()), QStringLiteral("1"));
+}
+
+// A save that failed leaves this run's saves to be written later. When it
+// finally goes through, it writes those over the file as another copy left
+// it meanwhile: the rest of what this run once read is not put back.
+TEST_F(SettingsStoreTest, ASaveThatFailedDoesNotLaterUndoWhatAnotherCopySaved) {
+    rt::SettingsStore store(dir.path());
+    store.save(kApp, kRanking, QStringLiteral("Nome"), QStringLiteral("Ada"));
+    ASSERT_TRUE(store.flush(kApp));
+    const QString path = store.filePath(kApp);
+    store.save(kApp, kForm, QStringLiteral("Modo"), QStringLiteral("2"));
+    {
+        const FileSizeLimit full(0);
+        ASSERT_FALSE(store.flush(kApp));
+    }
+    ASSERT_TRUE(anotherCopySaves(path, QStringLiteral("Giocatori/1/Nome"), QStringLiteral("Bea, che ha vinto")));
+    EXPECT_TRUE(store.flush(kApp));
+    EXPECT_EQ(readInLaterRun(kApp, kRanking, QStringLiteral("Nome")), QStringLiteral("Bea, che ha vinto"));
+    EXPECT_EQ(readInLaterRun(kApp, kForm, QStringLiteral("Modo")), QStringLiteral("2"));
+}
+
+using testing_support::descriptorsOn;
+using testing_support::HeldByAnotherCopy;
+
+// While another copy holds the store's lock (it is saving), an update waits:
+// it reads the file only once that copy has let go, so it reads the copy's
+// save whole, and its own save goes over it.
+TEST_F(SettingsStoreTest, AnUpdateWaitsForTheCopyThatHoldsTheLock) {
+    const QString path = rt::SettingsStore(dir.path()).filePath(kApp);
+    const QString folder = QFileInfo(path).path();
+    {
+        rt::SettingsStore first(dir.path());
+        first.save(kApp, kRanking, QStringLiteral("Nome"), QStringLiteral("Ada"));
+        ASSERT_TRUE(first.flush(kApp));
+    }
+    HeldByAnotherCopy other(folder);
+    QString seen;
+    bool saved = false;
+    // The waiting copy, on a thread of its own with a store of its own; the
+    // bound is far above anything the test needs.
+    std::thread waiting([&] {
+        rt::SettingsStore store(dir.path(), std::chrono::minutes(2));
+        saved = store.update(kApp, [&] {
+            seen = store.read(kApp, QStringLiteral("Giocatori\\2"), QStringLiteral("Nome"), QStringLiteral("<none>"));
+            store.save(kApp, QStringLiteral("Giocatori\\3"), QStringLiteral("Nome"), QStringLiteral("Cleo"));
+            return store.flush(kApp);
+        });
+    });
+    // It is waiting once it has the folder open beside the test's own lock.
+    const bool waits = testing_support::waitFor([&] { return descriptorsOn(folder) >= 2; }, 60000);
+    EXPECT_TRUE(waits) << "the update never went for the store's lock: " << descriptorsOn(folder)
+                       << " descriptors on the folder";
+    // The other copy's save, made while it holds the lock.
+    EXPECT_TRUE(anotherCopySaves(path, QStringLiteral("Giocatori/2/Nome"), QStringLiteral("Bea")));
+    other.release();
+    waiting.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(seen, QStringLiteral("Bea")) << "the update read the file before the other copy had let go";
+    EXPECT_EQ(readInLaterRun(kApp, kRanking, QStringLiteral("Nome")), QStringLiteral("Ada"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori\\2"), QStringLiteral("Nome")), QStringLiteral("Bea"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori\\3"), QStringLiteral("Nome")), QStringLiteral("Cleo"));
+}
+
+// A copy that holds the lock and never lets go (stopped in a debugger, hung):
+// past the bound, reading and saving go ahead without the lock.
+TEST_F(SettingsStoreTest, PastTheBoundAStuckCopyHoldsUpNothing) {
+    {
+        rt::SettingsStore first(dir.path());
+        first.save(kApp, kForm, QStringLiteral("Modo"), QStringLiteral("2"));
+        ASSERT_TRUE(first.flush(kApp));
+    }
+    const QString path = rt::SettingsStore(dir.path()).filePath(kApp);
+    const HeldByAnotherCopy stuck(QFileInfo(path).path());
+    rt::SettingsStore store(dir.path(), std::chrono::milliseconds(50));
+    EXPECT_EQ(store.read(kApp, kForm, QStringLiteral("Modo"), QString()), QStringLiteral("2"));
+    EXPECT_TRUE(store.update(kApp, [&] {
+        store.save(kApp, kRanking, QStringLiteral("Nome"), QStringLiteral("Ada"));
+        return store.flush(kApp);
+    }));
+    store.save(kApp, kForm, QStringLiteral("Varie"), QStringLiteral("9"));
+    EXPECT_TRUE(store.flush(kApp));
+    EXPECT_EQ(readInLaterRun(kApp, kRanking, QStringLiteral("Nome")), QStringLiteral("Ada"));
+    EXPECT_EQ(readInLaterRun(kApp, kForm, QStringLiteral("Varie")), QStringLiteral("9"));
 }
 
 }  // namespace

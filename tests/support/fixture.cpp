@@ -2,7 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QThread>
+
+#include <cstdio>
 
 namespace testing_support {
 
@@ -23,6 +29,20 @@ QString ProgramState::read(const QString& section, const QString& key) const {
 
 bool ProgramState::hasKey(const QString& section, const QString& key) const {
     return read(section, key) != QLatin1String("<missing>");
+}
+
+bool saveAsAnotherCopy(const QString& path, const std::function<void(QSettings&)>& change) {
+    const QString theirs = path + QStringLiteral(".altra");
+    QFile::remove(theirs);
+    if (!QDir().mkpath(QFileInfo(path).path())) return false;
+    if (QFile::exists(path) && !QFile::copy(path, theirs)) return false;
+    {
+        QSettings other(theirs, QSettings::IniFormat);
+        change(other);
+        other.sync();
+        if (other.status() != QSettings::NoError) return false;
+    }
+    return std::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds) {

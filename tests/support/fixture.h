@@ -9,7 +9,10 @@
 #include "support/scripted_interaction.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <stdexcept>
+
+class QSettings;
 
 namespace testing_support {
 
@@ -32,6 +35,12 @@ struct ProgramState {
     scorrino::ModuloComune modulo;
     static inline const QString app = QStringLiteral("Nordavo\\Scorrino");
 };
+
+// Another copy of the program saves the settings file at PATH: it reads the
+// file as it stands, changes it and puts the new file in place of the old
+// one, as a save does. Nothing of this process's own view of the file takes
+// part: the copy writes under another name first. False when it could not.
+bool saveAsAnotherCopy(const QString& path, const std::function<void(QSettings&)>& change);
 
 // Processes pending events until the condition holds or the bound passes.
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000);
