@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Scorrino with its tests and runs the whole
-# suite: once in a normal build (with the end-to-end run in a real X server),
-# once in an AddressSanitizer + UndefinedBehaviorSanitizer build; then the
-# fuzz targets run for a bounded time (FUZZ_SECONDS each, 60 by default).
+# Installs what is missing (the game's build and the test tools), builds
+# Scorrino with its tests and runs the whole suite: once in a normal build
+# (with the end-to-end run in a real X server), once in an AddressSanitizer +
+# UndefinedBehaviorSanitizer build; then the fuzz targets run for a bounded
+# time (FUZZ_SECONDS each, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
