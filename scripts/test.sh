@@ -9,13 +9,15 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# A test that is not found fails the run, as one that fails.
+ctest_tutto() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs" "${@:2}"; }
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCORRINO_SANITIZE=ON -DSCORRINO_BENCH=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCORRINO_TESTS=ON -DSCORRINO_BENCH=ON
+cmake --build build -j "$jobs"
+ctest_tutto build
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCORRINO_SANITIZE=ON -DSCORRINO_TESTS=ON -DSCORRINO_BENCH=OFF
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^e2e'
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest_tutto build-asan -E '^e2e'
 
 fuzz/run.sh "${FUZZ_SECONDS:-60}"

@@ -58,7 +58,7 @@ fail() {
   exit 1
 }
 
-controlla_strumenti Xvfb xdotool
+controlla_strumenti Xvfb xdotool xwininfo xprop
 
 # Every wait looks again each 0.05 s: a game waits for the board after each
 # of its moves.
@@ -691,10 +691,7 @@ scenario_elimina() {
 # Under a window manager, as on a desktop: the window comes framed, and the
 # frame is known to the program only once the window is on the screen.
 scenario_gestore() {
-  if ! command -v openbox >/dev/null; then
-    echo "gestore SKIPPED: openbox is not installed (scripts/setup.sh installs it)"
-    return 0
-  fi
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh --tests installs it)"
   openbox >"$art/openbox.log" 2>&1 &
   wm_pid=$!
   gestore_pronto() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

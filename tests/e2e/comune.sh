@@ -26,7 +26,7 @@ mostra_uscita() {
 controlla_strumenti() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"
   done
   [ -x "$bin" ] || fail "no program at $bin"
   [ -x "$helper" ] || fail "no helper at $helper (build the tavola_x target)"

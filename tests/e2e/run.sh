@@ -30,7 +30,7 @@ fail() {
   exit 1
 }
 
-controlla_strumenti Xvfb xdotool import
+controlla_strumenti Xvfb xdotool import xwininfo
 
 # Every wait looks again each 0.1 s.
 poll_al_secondo=10
