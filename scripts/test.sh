@@ -9,15 +9,32 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs=$(nproc)
 
+# Runs COMMAND with HOME and the XDG folders pointing into an empty guard
+# folder, and fails if anything appeared there: nothing the suite runs may
+# write below the home folder it was given.
+guardia=$(mktemp -d)
+trap 'rm -rf "$guardia"' EXIT
+sotto_guardia() {
+  HOME="$guardia" XDG_CONFIG_HOME="$guardia/.config" XDG_CACHE_HOME="$guardia/.cache" \
+    XDG_DATA_HOME="$guardia/.local/share" XDG_STATE_HOME="$guardia/.local/state" XDG_RUNTIME_DIR= "$@"
+  local scritto
+  scritto=$(find "$guardia" -mindepth 1)
+  if [ -n "$scritto" ]; then
+    echo "FAILED: $* wrote into the home folder it was given:" >&2
+    echo "$scritto" >&2
+    return 1
+  fi
+}
+
 # A test that is not found fails the run, as one that fails.
 ctest_tutto() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs" "${@:2}"; }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCORRINO_TESTS=ON -DSCORRINO_BENCH=ON
 cmake --build build -j "$jobs"
-ctest_tutto build
+sotto_guardia ctest_tutto build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCORRINO_SANITIZE=ON -DSCORRINO_TESTS=ON -DSCORRINO_BENCH=OFF
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest_tutto build-asan -E '^e2e'
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 sotto_guardia ctest_tutto build-asan -E '^e2e'
 
-fuzz/run.sh "${FUZZ_SECONDS:-60}"
+sotto_guardia fuzz/run.sh "${FUZZ_SECONDS:-60}"

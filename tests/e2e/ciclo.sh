@@ -45,6 +45,7 @@ xvfb_pid=
 prog_pid=
 wm_pid=
 trap cleanup EXIT
+casa_propria || { echo "e2e FAILED: could not make a home folder in $work" >&2; exit 1; }
 
 fail() {
   echo "e2e $scen FAILED: $*" >&2

@@ -13,6 +13,18 @@ cleanup() {
   rm -rf "$work"
 }
 
+# Points HOME and the XDG folders into the run's work folder, so that
+# neither the program nor the tools around it (openbox, ImageMagick, Qt's
+# caches) write into the home folder of whoever runs the suite. The scripts
+# still give each run of the program a configuration folder of its own.
+casa_propria() {
+  export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" &&
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
 # The last lines the program wrote to LOG, for the report of a failure.
 mostra_uscita() {
   if [ -s "$1" ]; then
