@@ -2,8 +2,8 @@
 # Installs what is missing (the game's build and the test tools), builds
 # Scorrino with its tests and runs the whole suite: once in a normal build
 # (with the end-to-end run in a real X server), once in an AddressSanitizer +
-# UndefinedBehaviorSanitizer build; then the fuzz targets run for a bounded
-# time (FUZZ_SECONDS each, 60 by default).
+# UndefinedBehaviorSanitizer build; then the fuzz targets, a fixed number of
+# inputs each from a fixed seed (fuzz/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -37,4 +37,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCORRINO_SANITIZE=O
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 sotto_guardia ctest_tutto build-asan -E '^e2e'
 
-sotto_guardia fuzz/run.sh "${FUZZ_SECONDS:-60}"
+sotto_guardia fuzz/run.sh
