@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing (the game's build and the test tools), builds
-# Scorrino with its tests and runs the whole suite: once in a normal build
-# (with the end-to-end run in a real X server), once in an AddressSanitizer +
-# UndefinedBehaviorSanitizer build; then the fuzz targets, a fixed number of
-# inputs each from a fixed seed (fuzz/run.sh).
+# Scorrino with its tests and runs the whole suite:
+#   1. a normal build: every suite, the end-to-end runs of the real program
+#      in an X server, and every benchmark once at its smallest time;
+#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build with leak
+#      checks: every suite and the end-to-end runs again;
+#   3. the fuzz targets, a fixed number of inputs each from a fixed seed
+#      (fuzz/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -27,7 +30,7 @@ sotto_guardia() {
 }
 
 # A test that is not found fails the run, as one that fails.
-ctest_tutto() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs" "${@:2}"; }
+ctest_tutto() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"; }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCORRINO_TESTS=ON -DSCORRINO_BENCH=ON
 cmake --build build -j "$jobs"
@@ -35,6 +38,9 @@ sotto_guardia ctest_tutto build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCORRINO_SANITIZE=ON -DSCORRINO_TESTS=ON -DSCORRINO_BENCH=OFF
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 sotto_guardia ctest_tutto build-asan -E '^e2e'
+# A leak fails a test as any other fault; the suppressions name only system
+# libraries that never call back into the program.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 sotto_guardia ctest_tutto build-asan
 
 sotto_guardia fuzz/run.sh
