@@ -1,7 +1,8 @@
-# What run.sh and ciclo.sh share, sourced by both: it only defines
-# functions and the poll rate. The functions use the caller's variables bin,
-# helper, work, prog_pid, xvfb_pid and, while a window manager runs, wm_pid;
-# and the caller's fail(), as each script reports a failure its own way.
+# What run.sh and ciclo.sh share, sourced by both (and by
+# tests/casa_propria.sh, for its home folder): it only defines functions and
+# the poll rate. The functions use the caller's variables bin, helper, work,
+# prog_pid, xvfb_pid and, while a window manager runs, wm_pid; and the
+# caller's fail(), as each script reports a failure its own way.
 
 # Ends what the run started and removes its work folder: the scripts set it
 # as their EXIT trap, so that nothing outlives a run that failed half way.
