@@ -39,8 +39,12 @@ sotto_guardia ctest_tutto build
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCORRINO_SANITIZE=ON -DSCORRINO_TESTS=ON -DSCORRINO_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 # A leak fails a test as any other fault; the suppressions name only system
-# libraries that never call back into the program.
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+# libraries that never call back into the program. The leak check does not
+# follow __tls_get_addr: Debian 12's sanitizer runtime (GCC 12) can record a
+# thread-local block there with bounds that glibc 2.36 never gave, and the
+# check then crashes reading it ("Tracer caught signal 11", "DTLS ... at
+# 0x8e6"), as it did at the end of a file dialog test.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 sotto_guardia ctest_tutto build-asan
 
 sotto_guardia fuzz/run.sh
