@@ -105,7 +105,6 @@ void BM_AnteprimaCambioTesto(benchmark::State& state) {
         double(b.dialogo->Img.picture().widthPixels()) * b.dialogo->Img.picture().heightPixels();
     state.counters["MB_file"] = double(QFileInfo(b.percorsi[0]).size()) / 1e6;
 }
-BENCHMARK(BM_AnteprimaCambioTesto)->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DecodificaIntera(benchmark::State& state) {
     Banco& b = banco(int(state.range(0)));
@@ -116,13 +115,19 @@ void BM_DecodificaIntera(benchmark::State& state) {
         benchmark::DoNotOptimize(img.constBits());
     }
 }
-BENCHMARK(BM_DecodificaIntera)->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // At least two seconds each, unless the command line names a time.
+    const bool tempoDato = banco::tempoMinimoDato(argc, argv);
+    for (auto* b : {benchmark::RegisterBenchmark("BM_AnteprimaCambioTesto", BM_AnteprimaCambioTesto),
+                    benchmark::RegisterBenchmark("BM_DecodificaIntera", BM_DecodificaIntera)}) {
+        b->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond);
+        if (!tempoDato) b->MinTime(2.0);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace banco {
 
@@ -84,6 +85,17 @@ struct Programma {
     scorrino::ModuloComune modulo;
     std::unique_ptr<scorrino::FrmScorrino> finestra;
 };
+
+// Whether the command line names the least time of every benchmark
+// (--benchmark_min_time), as CI does to run each one once at the smallest
+// setting. A benchmark that needs a longer least time for steady figures
+// sets its own only when it is not named: Google Benchmark would let the
+// benchmark's own win over the command line.
+inline bool tempoMinimoDato(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--benchmark_min_time")) return true;
+    return false;
+}
 
 // The program state P of a benchmark, made with the application at the
 // first call and kept for the whole run.

@@ -190,7 +190,6 @@ void BM_CostruzioneImmagine(benchmark::State& state) {
     state.counters["tavola_larghezza_px"] = tavola.widthPixels();
     state.counters["tavola_altezza_px"] = tavola.heightPixels();
 }
-BENCHMARK(BM_CostruzioneImmagine)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 }  // namespace
 
@@ -199,6 +198,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral(SCORRINO_COMPANY));
     QCoreApplication::setApplicationName(QStringLiteral(SCORRINO_PRODUCT));
+    // At least five seconds, unless the command line names a time.
+    auto* b = benchmark::RegisterBenchmark("BM_CostruzioneImmagine", BM_CostruzioneImmagine)->Unit(benchmark::kMillisecond);
+    if (!banco::tempoMinimoDato(argc, argv)) b->MinTime(5.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

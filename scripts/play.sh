@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Scorrino and starts it.
+# Installs what building and running the game needs when it is missing (no
+# test tools), builds Scorrino and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

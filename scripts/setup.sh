@@ -1,16 +1,39 @@
 #!/usr/bin/env bash
-# Installs what building and testing Scorrino needs on Debian 12, when it is
-# missing. Runs apt-get as root, or through sudo.
+# Installs on Debian 12, when it is missing, what building and running
+# Scorrino needs; with --tests, also what its tests, benchmarks and fuzz
+# targets need. Runs apt-get as root, or through sudo.
+#
+#   scripts/setup.sh            the game (scripts/play.sh)
+#   scripts/setup.sh --tests    the game and its tests (scripts/test.sh)
 set -euo pipefail
 
+# The compiler and build tools, libxcb (the game asks the window manager
+# for a window's frame), Qt with its X platform plugin and SVG support, and
+# the fonts the game draws with (Liberation Sans stands in for Arial).
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config libxcb1-dev
   qt6-base-dev qt6-qpa-plugins libqt6svg6
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev time openbox
-  fonts-dejavu-core fonts-liberation desktop-file-utils
-  clang libclang-rt-14-dev
+  fonts-dejavu-core fonts-liberation
 )
+case "${1:-}" in
+  "") ;;
+  --tests)
+    packages+=(
+      # the test and benchmark libraries
+      libgtest-dev libgmock-dev libbenchmark-dev
+      # the end-to-end runs: an X server, input events, a window manager,
+      # screenshots and window properties
+      xvfb xdotool openbox imagemagick x11-utils
+      # the check of the installed desktop entry
+      desktop-file-utils
+      # peak memory of the start-up measurement
+      time
+      # the fuzz targets
+      clang libclang-rt-14-dev
+    )
+    ;;
+  *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,9 @@
 
 #include <QLocale>
 
+#include <string>
+#include <vector>
+
 using namespace board_test;
 using namespace scorrino;
 
@@ -112,6 +115,59 @@ TEST_F(Partita, StoredPlacementOffTheScreenIsAppliedUnchanged) {
     EXPECT_EQ(f.top(), 30000);
     EXPECT_EQ(f.width(), 6300);
     EXPECT_EQ(f.height(), 6375);
+}
+
+// The tiles in reading order, as the shuffle left them.
+std::vector<int16_t> numeri(const Tavola& t) {
+    std::vector<int16_t> v;
+    for (int r = 1; r <= t.Righe; ++r)
+        for (int c = 1; c <= t.Colonne; ++c) v.push_back(t.NumeroCasella(c, r));
+    return v;
+}
+
+std::string disegnoDi(const std::vector<int16_t>& v) {
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i % 4 ? " " : " |") + std::to_string(v[i]);
+    return s;
+}
+
+// The first board of a run started at `quando`; with `seconda`, also the
+// board of the game that follows, at the same moment still.
+std::vector<int16_t> primaTavola(const QDateTime& quando, std::vector<int16_t>* seconda = nullptr) {
+    ProgramState ps;
+    ps.platform.setNow(quando);
+    attendiDialogo(ps.ui);
+    FrmScorrino f(ps.platform, ps.modulo);
+    f.load();
+    EXPECT_EQ(f.caption(), kPronta);
+    const std::vector<int16_t> prima = numeri(f.tavola);
+    if (seconda) {
+        f.CostruisciCaselle();
+        f.IniziaPartita();
+        EXPECT_EQ(f.caption(), kPronta);
+        *seconda = numeri(f.tavola);
+    }
+    return prima;
+}
+
+// The shuffle draws from a generator seeded once at start from the time of
+// day: a start at another moment shuffles another board, one at the same
+// time of day (on any day) the same board, and the next game goes on from
+// where the generator stands.
+TEST(AvvioSeme, TheTimeOfDayAtStartDecidesTheShuffle) {
+    const QDate giorno(2024, 5, 6);
+    const QDateTime mattina(giorno, QTime(10, 20, 30));
+    std::vector<int16_t> seconda;
+    const std::vector<int16_t> prima = primaTavola(mattina, &seconda);
+    EXPECT_EQ(primaTavola(mattina), prima) << "the same moment shuffled another board";
+    EXPECT_EQ(primaTavola(QDateTime(giorno.addDays(300), mattina.time())), prima)
+        << "the same time of day on another day shuffled another board";
+    EXPECT_NE(seconda, prima) << "the next game repeated the first board:" << disegnoDi(prima);
+    const QTime altre[] = {QTime(10, 20, 31), QTime(10, 20, 30, 500), QTime(10, 21, 30), QTime(0, 0), QTime(23, 59, 59)};
+    for (const QTime& ora : altre) {
+        SCOPED_TRACE(::testing::Message() << "started at " << ora.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString());
+        EXPECT_NE(primaTavola(QDateTime(giorno, ora)), prima) << "another moment shuffled the same board:" << disegnoDi(prima);
+    }
 }
 
 // A fractional placement is read in the user's locale; the window then

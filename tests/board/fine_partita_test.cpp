@@ -131,6 +131,38 @@ struct FinePartita : Partita {
 };
 
 // ---------------------------------------------------------------------------
+// The solved test in play
+
+// The player takes the empty cell round the 2 by 2 square in the corner by
+// the arrow keys: once round it is back in its corner with three tiles out
+// of place, and the game goes on; three times round the board is solved.
+TEST_F(FinePartita, TheEmptyCellBackInItsCornerWithTilesOutOfPlaceIsNoSolvedBoard) {
+    classificaImbattibile(ps);
+    FrmScorrino& f = avvia();
+    risolta();
+    const QStringList visto = ps.ui.log;
+    const Qt::Key giro[] = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left};
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(::testing::Message() << "round " << volta);
+        for (Qt::Key k : giro) ASSERT_TRUE(tasto(f, k));
+        ASSERT_EQ(vuota(f.tavola).c, 4);
+        ASSERT_EQ(vuota(f.tavola).r, 4);
+        EXPECT_FALSE(f.tavola.Risolta()) << disegno(f.tavola);
+        EXPECT_EQ(f.Timer1.interval(), 100) << "the game ended with tiles out of place";
+        EXPECT_EQ(f.caption(), f.tavola.TitoloBase + QStringLiteral(" 0 Sec."));
+        EXPECT_FALSE(f.PictCasella(16).visible()) << "the last tile was shown on an unsolved board";
+        EXPECT_TRUE(tavolaInOrdine(f));
+        EXPECT_EQ(ps.ui.log, visto) << "the player was shown something";
+    }
+    std::vector<Riga> griglia;
+    ps.ui.expectMessage(risultato("1", 12));
+    dialogoDopo(griglia);
+    for (Qt::Key k : giro) ASSERT_TRUE(tasto(f, k));
+    ASSERT_TRUE(ps.ui.finished());
+    EXPECT_EQ(f.caption(), kPronta) << "the next game is not ready";
+}
+
+// ---------------------------------------------------------------------------
 // A result that enters the table
 
 TEST_F(FinePartita, AQualifyingGameAsksForANameUntilOneIsGivenAndStoresIt) {
@@ -209,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(Tempi, TempoFinale,
                          ::testing::Values(Tempo{0, "1", "1", "0", "1,0"}, Tempo{7, "1", "1", "0", "1,0"},
                                            Tempo{10, "1", "1", "0", "1,0"}, Tempo{19, "1,9", "1", "9", "1,9"},
                                            Tempo{123, "12,3", "12", "3", "12,3"},
-                                           Tempo{6009, "600,9", "600", "9", "600,9"}));
+                                           Tempo{6009, "600,9", "600", "9", "600,9"},
+                                           // In single precision these tenths come out just below
+                                           // the whole number (1.3 - 1 gives 2.9999995 tenths):
+                                           // they are rounded, not cut.
+                                           Tempo{13, "1,3", "1", "3", "1,3"}, Tempo{89, "8,9", "8", "9", "8,9"}),
+                         [](const ::testing::TestParamInfo<Tempo>& i) { return std::to_string(i.param.ticks) + "_decimi"; });
 
 // ---------------------------------------------------------------------------
 // The entry test against a full table
@@ -268,7 +305,10 @@ TEST_P(IngressoTabellaPiena, EntersBelowTheWorstTimeOrAtItWithFewerMoves) {
 INSTANTIATE_TEST_SUITE_P(Casi, IngressoTabellaPiena,
                          ::testing::Values(Ingresso{19, 100, true, "1,9"}, Ingresso{20, 4, true, "2"},
                                            Ingresso{20, 6, false, "2"}, Ingresso{20, 8, false, "2"},
-                                           Ingresso{21, 2, false, "2,1"}));
+                                           Ingresso{21, 2, false, "2,1"}),
+                         [](const ::testing::TestParamInfo<Ingresso>& i) {
+                             return std::to_string(i.param.ticks) + "_decimi_" + std::to_string(i.param.mosse) + "_mosse";
+                         });
 
 // The longest time, 2.0 seconds, stands in slot 4 with 4 moves and in slot
 // 9 with 999: the new result must push out slot 9, the last of the sorted

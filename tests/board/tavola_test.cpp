@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace scorrino;
@@ -78,6 +79,15 @@ struct Modello : ::testing::Test {
 
     void applicaMosse() {
         for (const auto& m : vista.mosse) posto[m.tile] = {m.left, m.top};
+    }
+
+    std::string disegno() const {
+        std::string s;
+        for (int r = 1; r <= 4; ++r) {
+            for (int c = 1; c <= 4; ++c) s += ' ' + std::to_string(t.NumeroCasella(c, r));
+            s += '\n';
+        }
+        return s;
     }
 
     std::vector<int16_t> numeri() const {
@@ -325,17 +335,47 @@ TEST_F(Modello, MovesPast32767KeepCounting) {
     EXPECT_TRUE(coerente());
 }
 
+// Moves of the empty cell once round the 2 by 2 square in the bottom-right
+// corner: it comes back to its corner with tiles 11, 12 and 15 turned round
+// by one place; three times round puts them back.
+const std::vector<uint8_t> kGiro = {MossaGiu, MossaDestra, MossaSu, MossaSinistra};
+
 TEST_F(Modello, SolvedOnlyInReadingOrder) {
-    disponi(4, 4);
-    EXPECT_TRUE(t.Risolta());
-    t.Direzione = MossaDestra;
-    t.ProvaMossa();
-    EXPECT_FALSE(t.Risolta());
-    t.Direzione = MossaSinistra;
-    t.ProvaMossa();
-    EXPECT_TRUE(t.Risolta());
-    disponi(3, 4);
-    EXPECT_FALSE(t.Risolta()) << "the empty cell away from the bottom right is no solved board";
+    struct Caso {
+        const char* nome;
+        int c, r;  // the empty cell, laid out as disponi() does
+        std::vector<uint8_t> mosse;
+        std::pair<int, int> scambio;  // two cells in reading order (from 1) exchanged, or {0, 0}
+        bool risolta;
+    };
+    std::vector<uint8_t> treGiri;
+    for (int i = 0; i < 3; ++i) treGiri.insert(treGiri.end(), kGiro.begin(), kGiro.end());
+    const Caso casi[] = {
+        {"in reading order", 4, 4, {}, {0, 0}, true},
+        {"one move away", 4, 4, {MossaDestra}, {0, 0}, false},
+        {"one move and back", 4, 4, {MossaDestra, MossaSinistra}, {0, 0}, true},
+        {"once round: the empty cell back in its corner, three tiles turned", 4, 4, kGiro, {0, 0}, false},
+        {"three times round", 4, 4, treGiri, {0, 0}, true},
+        {"tiles 1 and 2 exchanged, the empty cell in its corner", 4, 4, {}, {1, 2}, false},
+        {"tiles 14 and 15 exchanged, the empty cell in its corner", 4, 4, {}, {14, 15}, false},
+        {"the empty cell one to the left of the corner", 3, 4, {}, {0, 0}, false},
+        {"the empty cell at the top left", 1, 1, {}, {0, 0}, false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        disponi(k.c, k.r);
+        for (uint8_t d : k.mosse) {
+            t.Direzione = d;
+            t.ProvaMossa();
+        }
+        if (k.scambio.first > 0) {
+            auto cella = [this](int i) -> int16_t& { return t.NumeroCasella((i - 1) % 4 + 1, (i - 1) / 4 + 1); };
+            Scambia(cella(k.scambio.first), cella(k.scambio.second));
+        }
+        ASSERT_EQ(vista.mosse.size(), k.mosse.size()) << "a move of the case was refused";
+        EXPECT_EQ(t.Risolta(), k.risolta) << disegno();
+        vista.mosse.clear();
+    }
 }
 
 // ---------------------------------------------------------------------------

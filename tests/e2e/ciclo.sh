@@ -57,6 +57,7 @@ xvfb_pid=
 prog_pid=
 wm_pid=
 trap cleanup EXIT
+casa_propria || { echo "e2e FAILED: could not make a home folder in $work" >&2; exit 1; }
 
 fail() {
   echo "e2e $scen FAILED: $*" >&2
@@ -70,7 +71,7 @@ fail() {
   exit 1
 }
 
-controlla_strumenti Xvfb xdotool
+controlla_strumenti Xvfb xdotool xwininfo xprop
 
 # Every wait looks again each 0.05 s: a game waits for the board after each
 # of its moves.
@@ -90,7 +91,7 @@ export LANG=it_IT.UTF-8
 # --- the window manager, for the whole run or for the scenario gestore
 gestore_pronto() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 avvia_gestore() {
-  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh --tests installs it)"
   openbox >"$1" 2>&1 &
   wm_pid=$!
   poll 20 gestore_pronto || fail "openbox did not take the screen within 20 s: $(cat "$1")"

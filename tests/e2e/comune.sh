@@ -1,7 +1,8 @@
-# What run.sh and ciclo.sh share, sourced by both: it only defines
-# functions and the poll rate. The functions use the caller's variables bin,
-# helper, work, prog_pid, xvfb_pid and, while a window manager runs, wm_pid;
-# and the caller's fail(), as each script reports a failure its own way.
+# What run.sh and ciclo.sh share, sourced by both (and by
+# tests/casa_propria.sh, for its home folder): it only defines functions and
+# the poll rate. The functions use the caller's variables bin, helper, work,
+# prog_pid, xvfb_pid and, while a window manager runs, wm_pid; and the
+# caller's fail(), as each script reports a failure its own way.
 
 # Ends what the run started and removes its work folder: the scripts set it
 # as their EXIT trap, so that nothing outlives a run that failed half way.
@@ -11,6 +12,18 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
+}
+
+# Points HOME and the XDG folders into the run's work folder, so that
+# neither the program nor the tools around it (openbox, ImageMagick, Qt's
+# caches) write into the home folder of whoever runs the suite. The scripts
+# still give each run of the program a configuration folder of its own.
+casa_propria() {
+  export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" &&
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # The last lines the program wrote to LOG, for the report of a failure.
@@ -26,7 +39,7 @@ mostra_uscita() {
 controlla_strumenti() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"
   done
   [ -x "$bin" ] || fail "no program at $bin"
   [ -x "$helper" ] || fail "no helper at $helper (build the tavola_x target)"

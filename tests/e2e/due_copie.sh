@@ -44,6 +44,7 @@ termina() {
   cleanup
 }
 trap termina EXIT
+casa_propria || { echo "e2e FAILED: could not make a home folder in $work" >&2; exit 1; }
 
 fail() {
   echo "e2e $scen FAILED: $*" >&2

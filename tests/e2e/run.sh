@@ -23,6 +23,7 @@ work=$(mktemp -d)
 xvfb_pid=
 prog_pid=
 trap cleanup EXIT
+casa_propria || { echo "e2e FAILED: could not make a home folder in $work" >&2; exit 1; }
 
 fail() {
   echo "e2e FAILED: $*" >&2
@@ -30,7 +31,7 @@ fail() {
   exit 1
 }
 
-controlla_strumenti Xvfb xdotool import
+controlla_strumenti Xvfb xdotool import xwininfo
 
 # Every wait looks again each 0.1 s.
 poll_al_secondo=10

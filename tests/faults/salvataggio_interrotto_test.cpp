@@ -1,7 +1,8 @@
 // The program killed while it saves. The save loop (salva_ciclo) enters
 // result after result in the ranking and writes section "Form" after each,
-// on the real store; it is killed with SIGKILL at a random moment, 200
-// times over, each time started again on the same folder. After every kill
+// on the real store; it is killed with SIGKILL at a moment drawn at random
+// (from a fixed seed, see semeUccisioni), 200 times over, each time started
+// again on the same folder. After every kill
 // the store must hold one whole generation of each part (the file as it was
 // before the save, or as the save wrote it), no result entered before may be
 // missing, and nothing may go back.
@@ -45,6 +46,20 @@ constexpr int kLunghezzaNome = 20000;
 constexpr int kRitardoMassimoUs = 30000;
 // Bounds on waiting for the loop, far above what it needs.
 constexpr int kAttesaMs = 60000;
+
+// The seed of the kill moments. Every run, on every machine, draws the
+// same ones, so that two runs test the same thing; a long soak sets other
+// seeds through the environment, and a failure names the seed to repeat.
+constexpr unsigned kSemeFisso = 20240506;
+constexpr const char* kVariabileSeme = "SCORRINO_SEME_UCCISIONI";
+
+unsigned semeUccisioni() {
+    bool ok = false;
+    const unsigned seme = qEnvironmentVariable(kVariabileSeme).toUInt(&ok);
+    if (qEnvironmentVariableIsSet(kVariabileSeme) && !ok)
+        ADD_FAILURE() << kVariabileSeme << " is no seed: \"" << qEnvironmentVariable(kVariabileSeme).toStdString() << "\"";
+    return ok ? seme : kSemeFisso;
+}
 
 const char* const kChiaviForm[] = {"Left", "Top", "Width", "Height", "Nome",
                                    "Modo", "Varie", "File", "Colore Sfondo", "Colore Bordo"};
@@ -234,8 +249,9 @@ bool copiaNonRinominata(const QString& nome, const QString& store) {
 TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResult) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const unsigned seme = std::random_device{}();
-    SCOPED_TRACE(::testing::Message() << "random seed " << seme);
+    const unsigned seme = semeUccisioni();
+    std::cout << "[ seed     ] " << seme << " (" << kVariabileSeme << " sets another)" << std::endl;
+    SCOPED_TRACE(::testing::Message() << "seed " << seme << " (" << kVariabileSeme << "=" << seme << " repeats it)");
     std::mt19937 caso(seme);
     std::uniform_int_distribution<int> ritardo(0, kRitardoMassimoUs);
     std::uniform_int_distribution<int> dopoSalvataggi(0, 2);

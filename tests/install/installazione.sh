@@ -17,7 +17,7 @@ fail() {
   exit 1
 }
 for tool in desktop-file-validate identify; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"
 done
 cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || { cat "$prefix.log" >&2; rm -f "$prefix.log"; fail "cmake --install failed"; }
 rm -f "$prefix.log"
