@@ -102,7 +102,8 @@ void Form::load() {
     // in advance, or the window manager is asked for it now. A window that
     // never reaches the screen (the screen measurement) has no frame to ask.
     window_->winId();
-    if (!window_->testAttribute(Qt::WA_DontShowOnScreen) && platform_.ownFrame(*window_->windowHandle()).isNull())
+    if (platform_.placesWindows() && !window_->testAttribute(Qt::WA_DontShowOnScreen) &&
+        platform_.ownFrame(*window_->windowHandle()).isNull())
         askedFrame_ = platform_.askFrame(*window_->windowHandle());
     deriveClient();
     applyPlacement();
@@ -118,7 +119,13 @@ void Form::setIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
 // while the window is hidden. Until the window knows its own it takes the
 // one the window manager said it would get, or else the one the platform
 // knows.
+//
+// Where the window system places the windows itself (Wayland), the window
+// is sized by its client area and the frame comes round it: with the frame
+// taken out of the outer size the compositor's, or Qt's own, title bar cut
+// the client area short and the dialog grew scroll bars over its buttons.
 QMargins Form::frame() const {
+    if (!platform_.placesWindows()) return QMargins();
     if (const QWindow* handle = window_->windowHandle()) {
         const QMargins own = platform_.ownFrame(*handle);
         if (!own.isNull()) return own;
@@ -194,8 +201,21 @@ void Form::setHeight(double twips) {
     dispatchResize();
 }
 
+bool Form::placementKnown() const { return platform_.placesWindows(); }
+
+bool Form::outerSizeKnown() const {
+    if (platform_.placesWindows()) return true;
+    const QWindow* handle = window_->windowHandle();
+    return !handle || platform_.ownFrame(*handle).isNull();
+}
+
 void Form::applyPlacement() {
     if (state_ != kStateNormal) return;
+    if (!platform_.placesWindows()) {
+        // No move is asked for where the window system would not make it.
+        window_->resize(client_);
+        return;
+    }
     // The place is the frame's top left; the window system is given the
     // client area's, inside the frame, and the frame comes round it (Qt asks
     // the window manager to keep a client area where it was put). Given as
@@ -334,7 +354,9 @@ void Form::playerResized(QSize client) {
 }
 
 void Form::playerMoved(QPoint clientTopLeft) {
-    if (showing_ || state_ != kStateNormal || !visible_) return;
+    // Where the window system places the windows it tells no place (Qt
+    // reports 0,0 on Wayland): Left and Top stay what they were.
+    if (showing_ || state_ != kStateNormal || !visible_ || !platform_.placesWindows()) return;
     // The frame starts that much above and left of the client area (as
     // applyPlacement put it).
     const QMargins m = frame();

@@ -73,6 +73,15 @@ public:
     int windowState() const { return state_; }
     void setWindowState(int state);
 
+    // Whether Left and Top tell where the window stands: not where the
+    // window system places the windows itself, which leaves the program's
+    // Left and Top as they were given.
+    bool placementKnown() const;
+    // Whether Width and Height are the window's whole outer size: not where
+    // the window system places the windows itself and draws a frame of its
+    // own round the client area, which Width and Height then leave out.
+    bool outerSizeKnown() const;
+
     bool isVisible() const { return visible_; }
     void show();
     void showModal();

@@ -103,6 +103,32 @@ std::optional<QMargins> askWindowManager(QWindow&, bool&) { return std::nullopt;
 
 }  // namespace
 
+SessionDisplay SessionDisplay::ofProcess(int argc, char** argv) {
+    SessionDisplay s;
+    s.qpaPlatform = qgetenv("QT_QPA_PLATFORM");
+    s.waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    s.sessionType = qgetenv("XDG_SESSION_TYPE");
+    s.x11Display = qgetenv("DISPLAY");
+    for (int i = 1; i < argc; ++i) {
+        // Qt takes its own options with one dash or two.
+        const char* a = argv[i];
+        if (std::strcmp(a, "-platform") == 0 || std::strcmp(a, "--platform") == 0) s.platformArgument = true;
+    }
+    return s;
+}
+
+std::optional<QByteArray> platformToAskFor(const SessionDisplay& session) {
+    // An empty QT_QPA_PLATFORM asks for nothing: Qt takes it as unset.
+    if (!session.qpaPlatform.isEmpty() || session.platformArgument) return std::nullopt;
+    const bool wayland = !session.waylandDisplay.isEmpty() || session.sessionType == "wayland";
+    if (!wayland || session.x11Display.isEmpty()) return std::nullopt;
+    return QByteArrayLiteral("xcb;wayland");
+}
+
+bool platformPlacesWindows(const QString& platformName) {
+    return !platformName.startsWith(QLatin1String("wayland"));
+}
+
 Platform::Platform(Interaction& interaction, SettingsStore& store)
     : interaction_(&interaction),
       store_(&store),
@@ -150,6 +176,11 @@ QRect Platform::usableScreenPixels() const {
     if (screen_) return *screen_;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
     return QRect(0, 0, 1024, 768);
+}
+
+bool Platform::placesWindows() const {
+    if (placesWindows_) return *placesWindows_;
+    return platformPlacesWindows(QGuiApplication::platformName());
 }
 
 void Platform::end() {
