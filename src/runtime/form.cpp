@@ -224,7 +224,23 @@ void Form::applyPlacement() {
     // offset the game window, put back at its stored place at start, stood
     // a title bar higher at every run.
     const QMargins m = frame();
+    matchSizeSteps();
     window_->setGeometry(QRect(position_ + QPoint(m.left(), m.top()), client_));
+}
+
+// At a fractional scale Qt tells the window manager that the window grows
+// by whole steps of a scaled pixel (2 screen pixels at 1.5 and 1.75) from a
+// base size that no size of ours matches, and the window manager cut every
+// size to the step below: the game window fitted to a board of 633 pixels
+// got 632, and scroll bars over the board. With the client area as the
+// base size, the size asked for is a whole number of steps from it; a least
+// size of its own keeps the window manager from taking the base size for
+// one. At a whole scale every size is a whole number of steps already.
+void Form::matchSizeSteps() {
+    const qreal scala = window_->devicePixelRatio();
+    if (scala == std::floor(scala)) return;
+    window_->setMinimumSize(1, 1);
+    window_->setBaseSize(client_);
 }
 
 void Form::setWindowState(int state) {

@@ -101,6 +101,7 @@ protected:
 private:
     friend class Widget;
     void applyPlacement();
+    void matchSizeSteps();
     void dispatchResize();
     void playerResized(QSize client);
     void playerMoved(QPoint clientTopLeft);

@@ -87,8 +87,14 @@ std::optional<QMargins> askWindowManager(QWindow& window, bool& unanswered) {
         const auto r = property(w, atoms[Extents], XCB_ATOM_CARDINAL, 4);
         if (r && r->type == XCB_ATOM_CARDINAL && r->format == 32 && xcb_get_property_value_length(r.get()) >= 16) {
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
-            // left, right, top, bottom
-            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            // left, right, top, bottom, in the X server's pixels; the
+            // program's windows are placed in Qt's, which a fractional scale
+            // (Xft.dpi 144, QT_SCALE_FACTOR) makes larger. Converted as Qt
+            // converts the frame it learns itself, so that a window's first
+            // showing and every later one get the same client area.
+            const qreal scala = window.devicePixelRatio();
+            auto pixel = [scala](uint32_t n) { return qRound(qreal(n) / scala); };
+            return QMargins(pixel(v[0]), pixel(v[2]), pixel(v[1]), pixel(v[3]));
         }
         if (deadline.hasExpired()) {
             unanswered = true;
