@@ -19,6 +19,9 @@ void LeggiImpostazioni(rt::SettingsStore& store, const QString& app, const QStri
     piazza(kChiaveTop, finestra.top(), [&](float v) { finestra.setTop(v); });
     piazza(kChiaveWidth, finestra.width(), [&](float v) { finestra.setWidth(v); });
     piazza(kChiaveHeight, finestra.height(), [&](float v) { finestra.setHeight(v); });
+    // A placement the player could not reach (its monitor is gone, or it
+    // was stored by another desktop) is brought onto a screen.
+    finestra.keepOnScreen();
     nomeGiocatore = store.read(app, sezione, kChiaveNome, QString());
     modulo.Modo = LeggiValore(store, app, sezione, kChiaveModo, kDefaultModo, rt::int16FromText);
     modulo.Varie = LeggiValore(store, app, sezione, kChiaveVarie, kDefaultVarie, rt::int16FromText);

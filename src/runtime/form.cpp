@@ -201,6 +201,23 @@ void Form::setHeight(double twips) {
     dispatchResize();
 }
 
+// Without a frame known, the band a window manager's title bar usually
+// takes.
+constexpr int kTitleBarPixels = 20;
+
+bool Form::placeOnScreen() {
+    if (state_ != kStateNormal || !platform_.placesWindows()) return false;
+    const int titolo = frame().top() > 0 ? frame().top() : kTitleBarPixels;
+    const QPoint dove = reachablePlace(QRect(position_, outer_), titolo, platform_.screenAreas());
+    if (dove == position_) return false;
+    position_ = dove;
+    return true;
+}
+
+void Form::keepOnScreen() {
+    if (placeOnScreen()) applyPlacement();
+}
+
 bool Form::placementKnown() const { return platform_.placesWindows(); }
 
 bool Form::outerSizeKnown() const {
@@ -274,6 +291,8 @@ void Form::show() {
         // in advance, the client area is sized from it before it appears.
         window_->winId();
         deriveClient();
+        // The screens may have changed since the window was placed.
+        if (first) placeOnScreen();
         switch (state_) {
         case kStateMinimised: window_->showMinimized(); break;
         case kStateMaximised: window_->showMaximized(); break;

@@ -51,6 +51,14 @@ std::optional<QByteArray> platformToAskFor(const SessionDisplay& session);
 // names begin so).
 bool platformPlacesWindows(const QString& platformName);
 
+// Where a window whose outer rectangle is WINDOW, with a title bar TITLE
+// pixels high along its top, stands so that a player can reach it on one
+// of the screens' usable AREAS: where it is when its title bar stands on a
+// screen; else moved the least distance that brings the whole title bar and
+// at least a third of the window onto the nearest screen (a window wider
+// than that screen covers its width, as near as it can to where it was).
+QPoint reachablePlace(const QRect& window, int title, const std::vector<QRect>& areas);
+
 class Platform {
 public:
     Platform(Interaction& interaction, SettingsStore& store);
@@ -71,6 +79,12 @@ public:
     // The area a maximised window covers, in pixels. A test can set it.
     QRect usableScreenPixels() const;
     void setUsableScreenPixels(std::optional<QRect> area) { screen_ = area; }
+
+    // The usable area of every screen, in pixels, the primary screen's
+    // first: the one usable area where a test set that, or the areas a test
+    // set.
+    std::vector<QRect> screenAreas() const;
+    void setScreenAreas(std::optional<std::vector<QRect>> areas) { screens_ = std::move(areas); }
 
     // Whether the program places its own windows (platformPlacesWindows of
     // the platform it runs on). Where it does not, a window is sized by its
@@ -125,6 +139,7 @@ private:
     std::optional<QDateTime> fixedNow_;
     std::mt19937_64 generator_{0};
     std::optional<QRect> screen_;
+    std::optional<std::vector<QRect>> screens_;
     std::optional<bool> placesWindows_;
     std::function<void()> endHandler_;
     std::function<void()> lastUnloaded_;
