@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libxcb1-dev time openbox
   fonts-dejavu-core fonts-liberation desktop-file-utils
   clang libclang-rt-14-dev
+  # the end-to-end runs at other scales (xrdb) and in a Wayland session
+  x11-xserver-utils weston xwayland qt6-wayland
 )
 
 missing=()

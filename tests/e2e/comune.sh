@@ -53,10 +53,11 @@ poll() {
 
 # Starts a bare Xvfb with a screen of SIZE (WxHxDEPTH) on a display it picks
 # itself, so that runs side by side never meet, its output to LOG; exports
-# DISPLAY. Gives 1 when no display came within 30 s.
+# DISPLAY. Gives 1 when no display came within 30 s. The server keeps its
+# resources (xrdb's Xft.dpi) when its last client leaves.
 display_ready() { [ -s "$work/display" ]; }
 avvia_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$2" &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" 2>"$2" &
   xvfb_pid=$!
   poll 30 display_ready || return 1
   DISPLAY=":$(head -n1 "$work/display")"
