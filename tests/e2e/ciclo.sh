@@ -251,13 +251,7 @@ controlla_finestrella() {
     fail "$cosa shows $letto, not $righe lines of text, text box $campo, $pulsanti buttons and no icon"
 }
 
-# --- the program
-avvia() {
-  echo "--- start" >>"$log"
-  "$bin" >>"$log" 2>&1 &
-  prog_pid=$!
-}
-finito() { ! kill -0 "$prog_pid" 2>/dev/null; }
+# --- the program (avvia and finito: comune.sh)
 attendi_fine() {
   poll 20 finito || fail "the program did not end within 20 s of $1; visible windows: $(visibili)"
   wait "$prog_pid"
@@ -266,21 +260,7 @@ attendi_fine() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status after $1"
 }
 
-# --- the settings file
-# The value of KEY in SECTION, or nothing with status 1 when it is missing.
-valore() {
-  [ -f "$ini" ] || return 1
-  awk -v s="[$1]" -v k="$2" '
-    /^\[/ { dentro = ($0 == s); next }
-    dentro { i = index($0, "="); if (i && substr($0, 1, i - 1) == k) { print substr($0, i + 1); trovato = 1; exit } }
-    END { exit !trovato }' "$ini"
-}
-# Fails unless KEY in SECTION is VALUE.
-vale() {
-  local v
-  v=$(valore "$1" "$2") || fail "the settings file has no $2 in [$1]; it reads: $(tr '\n' ' ' <"$ini" 2>/dev/null)"
-  [ "$v" = "$3" ] || fail "$2 in [$1] is \"$v\", not \"$3\""
-}
+# --- the settings file (valore and vale: comune.sh)
 sezione() { awk -v s="[$1]" '/^\[/ { dentro = ($0 == s); next } dentro && NF' "$ini" 2>/dev/null | sort; }
 # A result by hand, as the program writes one.
 risultato() { printf '%s\\Nome=%s\n%s\\Mosse=%s\n%s\\Data=%s\n%s\\Secondi=%s\n%s\\Decimi=%s\n' \
@@ -387,13 +367,6 @@ righe_viste=
 righe_sono() { righe_viste=$(righe_griglia "$1") && [ "$righe_viste" = "$2" ]; }
 controlla_griglia() {
   poll 10 righe_sono "$1" "$2" || fail "the dialog's grid shows ${righe_viste:-no} rows of results, not $2"
-}
-
-nuova_configurazione() {
-  export XDG_CONFIG_HOME="$work/$scen/config"
-  rm -rf "$XDG_CONFIG_HOME"
-  mkdir -p "$XDG_CONFIG_HOME/Nordavo"
-  ini="$XDG_CONFIG_HOME/Nordavo/Scorrino.ini"
 }
 
 # --- the scenarios

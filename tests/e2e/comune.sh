@@ -1,7 +1,9 @@
-# What run.sh and ciclo.sh share, sourced by both: it only defines
-# functions and the poll rate. The functions use the caller's variables bin,
-# helper, work, prog_pid, xvfb_pid and, while a window manager runs, wm_pid;
-# and the caller's fail(), as each script reports a failure its own way.
+# What run.sh, ciclo.sh and wayland.sh share, sourced by each: it only
+# defines functions and the poll rate. The functions use the caller's
+# variables bin, helper, work, prog_pid, xvfb_pid and, while a window manager
+# runs, wm_pid; log, scen and ini where a script keeps a program's output,
+# names its scenario and reads its settings file; and the caller's fail(), as
+# each script reports a failure its own way.
 
 # Ends what the run started and removes its work folder: the scripts set it
 # as their EXIT trap, so that nothing outlives a run that failed half way.
@@ -65,3 +67,34 @@ avvia_xvfb() {
 }
 
 titolo() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# --- the program, its output to log
+avvia() {
+  echo "--- start" >>"$log"
+  "$bin" >>"$log" 2>&1 &
+  prog_pid=$!
+}
+finito() { ! kill -0 "$prog_pid" 2>/dev/null; }
+
+# --- the settings file: a fresh configuration folder for the scenario, ini
+# the file in it
+nuova_configurazione() {
+  export XDG_CONFIG_HOME="$work/$scen/config"
+  rm -rf "$XDG_CONFIG_HOME"
+  mkdir -p "$XDG_CONFIG_HOME/Nordavo"
+  ini="$XDG_CONFIG_HOME/Nordavo/Scorrino.ini"
+}
+# The value of KEY in SECTION, or nothing with status 1 when it is missing.
+valore() {
+  [ -f "$ini" ] || return 1
+  awk -v s="[$1]" -v k="$2" '
+    /^\[/ { dentro = ($0 == s); next }
+    dentro { i = index($0, "="); if (i && substr($0, 1, i - 1) == k) { print substr($0, i + 1); trovato = 1; exit } }
+    END { exit !trovato }' "$ini"
+}
+# Fails unless KEY in SECTION is VALUE.
+vale() {
+  local v
+  v=$(valore "$1" "$2") || fail "the settings file has no $2 in [$1]; it reads: $(tr '\n' ' ' <"$ini" 2>/dev/null)"
+  [ "$v" = "$3" ] || fail "$2 in [$1] is \"$v\", not \"$3\""
+}

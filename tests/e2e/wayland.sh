@@ -80,12 +80,6 @@ schermata() {
     mv "$work"/wayland-screenshot-*.png "$art/$1.png" 2>/dev/null || echo "could not keep weston's screenshot $1" >&2
 }
 
-avvia() {
-  echo "--- start" >>"$log"
-  "$bin" >>"$log" 2>&1 &
-  prog_pid=$!
-}
-finito() { ! kill -0 "$prog_pid" 2>/dev/null; }
 # SIGTERM, as the end of the session sends it; the program saves and ends
 # with status 0.
 termina() {
@@ -97,25 +91,9 @@ termina() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
 }
 
-nuova_configurazione() {
-  export XDG_CONFIG_HOME="$work/$scen/config"
-  rm -rf "$XDG_CONFIG_HOME"
-  mkdir -p "$XDG_CONFIG_HOME/Nordavo"
-  ini="$XDG_CONFIG_HOME/Nordavo/Scorrino.ini"
-}
-valore() {
-  awk -v k="$1" '/^\[/ { dentro = ($0 == "[Form]"); next }
-    dentro { i = index($0, "="); if (i && substr($0, 1, i - 1) == k) { print substr($0, i + 1); t = 1; exit } }
-    END { exit !t }' "$ini"
-}
-vale() {
-  local v
-  v=$(valore "$1") || fail "the settings file has no $1; it reads: $(tr '\n' ' ' <"$ini" 2>/dev/null)"
-  [ "$v" = "$2" ] || fail "$1 is \"$v\", not \"$2\""
-}
 manca() {
   local v
-  if v=$(valore "$1"); then fail "$1 was written as \"$v\": it should be left as it was, missing"; fi
+  if v=$(valore Form "$1"); then fail "$1 was written as \"$v\": it should be left as it was, missing"; fi
 }
 
 scenario_xcb() {
@@ -131,11 +109,11 @@ scenario_xcb() {
   poll 10 senza_dialogo || fail "the dialog stayed on the X display after the program ended"
   cp "$ini" "$art/Scorrino.ini"
   # Brought onto the screen at start, and stored where it stood.
-  vale Left 0
-  vale Top 0
-  vale Width 7500
-  vale Height 6000
-  vale Modo 0
+  vale Form Left 0
+  vale Form Top 0
+  vale Form Width 7500
+  vale Form Height 6000
+  vale Form Modo 0
 }
 
 scenario_wayland() {
@@ -170,10 +148,10 @@ scenario_wayland() {
   manca Left
   manca Top
   # The game window was never on the screen: its size is the one it had.
-  vale Width 6300
-  vale Height 6375
-  vale Nome Wanda
-  vale Varie 1
+  vale Form Width 6300
+  vale Form Height 6375
+  vale Form Nome Wanda
+  vale Form Varie 1
 }
 
 for scen in xcb wayland; do

@@ -8,6 +8,7 @@
 #include "options/impostazioni.h"
 #include "runtime/convert.h"
 #include "runtime/form.h"
+#include "support/finestra_prova.h"
 #include "support/fixture.h"
 
 #include <QWindow>
@@ -20,19 +21,7 @@ namespace {
 // The frame openbox puts round a window: a title bar of 20 pixels.
 const QMargins kCornice(1, 20, 1, 5);
 
-class Finestra : public rt::Form {
-public:
-    explicit Finestra(rt::Platform& platform) : Form(platform, disegno()) {}
-    static rt::FormDesign disegno() {
-        rt::FormDesign d;
-        d.caption = QStringLiteral("Prova");
-        d.left = 405;
-        d.top = 750;
-        d.width = 6300;
-        d.height = 6375;
-        return d;
-    }
-};
+using Finestra = testing_support::FinestraProva;
 
 struct Caso {
     const char* nome;

@@ -10,6 +10,7 @@
 
 #include "runtime/form.h"
 #include "runtime/platform.h"
+#include "support/finestra_prova.h"
 #include "support/fixture.h"
 
 #include <QCoreApplication>
@@ -139,18 +140,11 @@ TEST(SceltaPiattaforma, OnlyTheWaylandPluginsPlaceNoWindows) {
 // client area, 3 round the rest.
 const QMargins kTitoloQt(3, 30, 3, 3);
 
-class Finestra : public rt::Form {
+// The dialog's design placement.
+class Finestra : public testing_support::FinestraProva {
 public:
-    explicit Finestra(rt::Platform& platform) : Form(platform, disegno()) {}
-    static rt::FormDesign disegno() {
-        rt::FormDesign d;
-        d.caption = QStringLiteral("Prova");
-        d.left = 510;
-        d.top = 330;
-        d.width = 8130;
-        d.height = 6345;
-        return d;
-    }
+    explicit Finestra(rt::Platform& platform)
+        : FinestraProva(platform, testing_support::disegnoProva(510, 330, 8130, 6345)) {}
 };
 
 class SenzaPosto : public ::testing::Test {
