@@ -24,6 +24,8 @@ case "${1:-}" in
       # the end-to-end runs: an X server, input events, a window manager,
       # screenshots and window properties
       xvfb xdotool openbox imagemagick x11-utils
+      # the end-to-end runs at other scales (xrdb) and in a Wayland session
+      x11-xserver-utils weston xwayland qt6-wayland
       # the check of the installed desktop entry
       desktop-file-utils
       # peak memory of the start-up measurement

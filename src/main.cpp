@@ -10,6 +10,11 @@
 #include <QSessionManager>
 
 int main(int argc, char* argv[]) {
+    // The platform is Qt's to choose when the application object is made:
+    // in a Wayland session the program asks for the X display beside it,
+    // where it places its windows itself (Qt takes QT_QPA_PLATFORM then).
+    if (const auto platform = rt::platformToAskFor(rt::SessionDisplay::ofProcess(argc, argv)))
+        qputenv("QT_QPA_PLATFORM", *platform);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral(SCORRINO_COMPANY));
     QCoreApplication::setApplicationName(QStringLiteral(SCORRINO_PRODUCT));

@@ -19,6 +19,9 @@ void LeggiImpostazioni(rt::SettingsStore& store, const QString& app, const QStri
     piazza(kChiaveTop, finestra.top(), [&](float v) { finestra.setTop(v); });
     piazza(kChiaveWidth, finestra.width(), [&](float v) { finestra.setWidth(v); });
     piazza(kChiaveHeight, finestra.height(), [&](float v) { finestra.setHeight(v); });
+    // A placement the player could not reach (its monitor is gone, or it
+    // was stored by another desktop) is brought onto a screen.
+    finestra.keepOnScreen();
     nomeGiocatore = store.read(app, sezione, kChiaveNome, QString());
     modulo.Modo = LeggiValore(store, app, sezione, kChiaveModo, kDefaultModo, rt::int16FromText);
     modulo.Varie = LeggiValore(store, app, sezione, kChiaveVarie, kDefaultVarie, rt::int16FromText);
@@ -35,11 +38,19 @@ void SalvaImpostazioni(rt::Platform& platform, const QString& app, const QString
         modulo.Varie = int16_t(modulo.Varie - VarieElimina);
         elimina = true;
     }
+    // A placement the window does not know is left as an earlier run stored
+    // it, as in the minimised and maximised states: where the window system
+    // places the windows itself (Wayland) the place, and where it also draws
+    // a frame round the client area the outer size.
     if (finestra.windowState() == rt::kStateNormal) {
-        store.save(app, sezione, kChiaveLeft, rt::textOf(float(finestra.left())));
-        store.save(app, sezione, kChiaveTop, rt::textOf(float(finestra.top())));
-        store.save(app, sezione, kChiaveWidth, rt::textOf(float(finestra.width())));
-        store.save(app, sezione, kChiaveHeight, rt::textOf(float(finestra.height())));
+        if (finestra.placementKnown()) {
+            store.save(app, sezione, kChiaveLeft, rt::textOf(float(finestra.left())));
+            store.save(app, sezione, kChiaveTop, rt::textOf(float(finestra.top())));
+        }
+        if (finestra.outerSizeKnown()) {
+            store.save(app, sezione, kChiaveWidth, rt::textOf(float(finestra.width())));
+            store.save(app, sezione, kChiaveHeight, rt::textOf(float(finestra.height())));
+        }
     }
     store.save(app, sezione, kChiaveNome, nomeGiocatore);
     store.save(app, sezione, kChiaveModo, rt::textOf(int32_t(modulo.Modo)));

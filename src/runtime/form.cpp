@@ -102,7 +102,8 @@ void Form::load() {
     // in advance, or the window manager is asked for it now. A window that
     // never reaches the screen (the screen measurement) has no frame to ask.
     window_->winId();
-    if (!window_->testAttribute(Qt::WA_DontShowOnScreen) && platform_.ownFrame(*window_->windowHandle()).isNull())
+    if (platform_.placesWindows() && !window_->testAttribute(Qt::WA_DontShowOnScreen) &&
+        platform_.ownFrame(*window_->windowHandle()).isNull())
         askedFrame_ = platform_.askFrame(*window_->windowHandle());
     deriveClient();
     applyPlacement();
@@ -118,7 +119,13 @@ void Form::setIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
 // while the window is hidden. Until the window knows its own it takes the
 // one the window manager said it would get, or else the one the platform
 // knows.
+//
+// Where the window system places the windows itself (Wayland), the window
+// is sized by its client area and the frame comes round it: with the frame
+// taken out of the outer size the compositor's, or Qt's own, title bar cut
+// the client area short and the dialog grew scroll bars over its buttons.
 QMargins Form::frame() const {
+    if (!platform_.placesWindows()) return QMargins();
     if (const QWindow* handle = window_->windowHandle()) {
         const QMargins own = platform_.ownFrame(*handle);
         if (!own.isNull()) return own;
@@ -194,8 +201,38 @@ void Form::setHeight(double twips) {
     dispatchResize();
 }
 
+// Without a frame known, the band a window manager's title bar usually
+// takes.
+constexpr int kTitleBarPixels = 20;
+
+bool Form::placeOnScreen() {
+    if (state_ != kStateNormal || !platform_.placesWindows()) return false;
+    const int titolo = frame().top() > 0 ? frame().top() : kTitleBarPixels;
+    const QPoint dove = reachablePlace(QRect(position_, outer_), titolo, platform_.screenAreas());
+    if (dove == position_) return false;
+    position_ = dove;
+    return true;
+}
+
+void Form::keepOnScreen() {
+    if (placeOnScreen()) applyPlacement();
+}
+
+bool Form::placementKnown() const { return platform_.placesWindows(); }
+
+bool Form::outerSizeKnown() const {
+    if (platform_.placesWindows()) return true;
+    const QWindow* handle = window_->windowHandle();
+    return !handle || platform_.ownFrame(*handle).isNull();
+}
+
 void Form::applyPlacement() {
     if (state_ != kStateNormal) return;
+    if (!platform_.placesWindows()) {
+        // No move is asked for where the window system would not make it.
+        window_->resize(client_);
+        return;
+    }
     // The place is the frame's top left; the window system is given the
     // client area's, inside the frame, and the frame comes round it (Qt asks
     // the window manager to keep a client area where it was put). Given as
@@ -204,7 +241,23 @@ void Form::applyPlacement() {
     // offset the game window, put back at its stored place at start, stood
     // a title bar higher at every run.
     const QMargins m = frame();
+    matchSizeSteps();
     window_->setGeometry(QRect(position_ + QPoint(m.left(), m.top()), client_));
+}
+
+// At a fractional scale Qt tells the window manager that the window grows
+// by whole steps of a scaled pixel (2 screen pixels at 1.5 and 1.75) from a
+// base size that no size of ours matches, and the window manager cut every
+// size to the step below: the game window fitted to a board of 633 pixels
+// got 632, and scroll bars over the board. With the client area as the
+// base size, the size asked for is a whole number of steps from it; a least
+// size of its own keeps the window manager from taking the base size for
+// one. At a whole scale every size is a whole number of steps already.
+void Form::matchSizeSteps() {
+    const qreal scala = window_->devicePixelRatio();
+    if (scala == std::floor(scala)) return;
+    window_->setMinimumSize(1, 1);
+    window_->setBaseSize(client_);
 }
 
 void Form::setWindowState(int state) {
@@ -238,6 +291,8 @@ void Form::show() {
         // in advance, the client area is sized from it before it appears.
         window_->winId();
         deriveClient();
+        // The screens may have changed since the window was placed.
+        if (first) placeOnScreen();
         switch (state_) {
         case kStateMinimised: window_->showMinimized(); break;
         case kStateMaximised: window_->showMaximized(); break;
@@ -334,7 +389,9 @@ void Form::playerResized(QSize client) {
 }
 
 void Form::playerMoved(QPoint clientTopLeft) {
-    if (showing_ || state_ != kStateNormal || !visible_) return;
+    // Where the window system places the windows it tells no place (Qt
+    // reports 0,0 on Wayland): Left and Top stay what they were.
+    if (showing_ || state_ != kStateNormal || !visible_ || !platform_.placesWindows()) return;
     // The frame starts that much above and left of the client area (as
     // applyPlacement put it).
     const QMargins m = frame();

@@ -73,6 +73,23 @@ public:
     int windowState() const { return state_; }
     void setWindowState(int state);
 
+    // A place whose title bar would stand on no screen (the monitor it stood
+    // on is gone, or the place came from another desktop) is moved the least
+    // distance that brings the whole title bar and at least a third of the
+    // window onto the nearest screen; a place on a screen stays exactly as
+    // it is. Runs by itself at the first showing; the load of a stored
+    // placement calls it once the placement is read.
+    void keepOnScreen();
+
+    // Whether Left and Top tell where the window stands: not where the
+    // window system places the windows itself, which leaves the program's
+    // Left and Top as they were given.
+    bool placementKnown() const;
+    // Whether Width and Height are the window's whole outer size: not where
+    // the window system places the windows itself and draws a frame of its
+    // own round the client area, which Width and Height then leave out.
+    bool outerSizeKnown() const;
+
     bool isVisible() const { return visible_; }
     void show();
     void showModal();
@@ -92,6 +109,8 @@ protected:
 private:
     friend class Widget;
     void applyPlacement();
+    bool placeOnScreen();
+    void matchSizeSteps();
     void dispatchResize();
     void playerResized(QSize client);
     void playerMoved(QPoint clientTopLeft);

@@ -26,9 +26,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (!owner_() || owner_()->borderPixels() == 0) return;
+        // The border takes its whole share of the box: at a scale above 1 a
+        // line one screen pixel thin left the rest of it showing the window's
+        // background between the border and the client area.
         QPainter p(this);
-        p.setPen(Qt::black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.fillRect(rect(), Qt::black);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == client && event->type() == QEvent::Paint && owner_()) {

@@ -87,8 +87,14 @@ std::optional<QMargins> askWindowManager(QWindow& window, bool& unanswered) {
         const auto r = property(w, atoms[Extents], XCB_ATOM_CARDINAL, 4);
         if (r && r->type == XCB_ATOM_CARDINAL && r->format == 32 && xcb_get_property_value_length(r.get()) >= 16) {
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
-            // left, right, top, bottom
-            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            // left, right, top, bottom, in the X server's pixels; the
+            // program's windows are placed in Qt's, which a fractional scale
+            // (Xft.dpi 144, QT_SCALE_FACTOR) makes larger. Converted as Qt
+            // converts the frame it learns itself, so that a window's first
+            // showing and every later one get the same client area.
+            const qreal scala = window.devicePixelRatio();
+            auto pixel = [scala](uint32_t n) { return qRound(qreal(n) / scala); };
+            return QMargins(pixel(v[0]), pixel(v[2]), pixel(v[1]), pixel(v[3]));
         }
         if (deadline.hasExpired()) {
             unanswered = true;
@@ -102,6 +108,58 @@ std::optional<QMargins> askWindowManager(QWindow&, bool&) { return std::nullopt;
 #endif
 
 }  // namespace
+
+SessionDisplay SessionDisplay::ofProcess(int argc, char** argv) {
+    SessionDisplay s;
+    s.qpaPlatform = qgetenv("QT_QPA_PLATFORM");
+    s.waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    s.sessionType = qgetenv("XDG_SESSION_TYPE");
+    s.x11Display = qgetenv("DISPLAY");
+    for (int i = 1; i < argc; ++i) {
+        // Qt takes its own options with one dash or two.
+        const char* a = argv[i];
+        if (std::strcmp(a, "-platform") == 0 || std::strcmp(a, "--platform") == 0) s.platformArgument = true;
+    }
+    return s;
+}
+
+std::optional<QByteArray> platformToAskFor(const SessionDisplay& session) {
+    // An empty QT_QPA_PLATFORM asks for nothing: Qt takes it as unset.
+    if (!session.qpaPlatform.isEmpty() || session.platformArgument) return std::nullopt;
+    const bool wayland = !session.waylandDisplay.isEmpty() || session.sessionType == "wayland";
+    if (!wayland || session.x11Display.isEmpty()) return std::nullopt;
+    return QByteArrayLiteral("xcb;wayland");
+}
+
+bool platformPlacesWindows(const QString& platformName) {
+    return !platformName.startsWith(QLatin1String("wayland"));
+}
+
+QPoint reachablePlace(const QRect& window, int title, const std::vector<QRect>& areas) {
+    const QRect barra(window.topLeft(), QSize(window.width(), std::clamp(title, 1, std::max(1, window.height()))));
+    if (areas.empty() || std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.intersects(barra); }))
+        return window.topLeft();
+    // The nearest screen is the one the title bar is nearest to.
+    auto distanza = [&](const QRect& a) {
+        const qint64 dx = std::max({qint64(a.left()) - barra.right(), qint64(barra.left()) - a.right(), qint64(0)});
+        const qint64 dy = std::max({qint64(a.top()) - barra.bottom(), qint64(barra.top()) - a.bottom(), qint64(0)});
+        return dx * dx + dy * dy;
+    };
+    const QRect a = *std::min_element(areas.begin(), areas.end(),
+                                      [&](const QRect& p, const QRect& q) { return distanza(p) < distanza(q); });
+    const qint64 w = window.width(), h = window.height();
+    // Across: the whole title bar on the screen, or, wider than it, the
+    // window over all of it.
+    const qint64 x0 = w <= a.width() ? a.left() : a.left() + a.width() - w;
+    const qint64 x1 = w <= a.width() ? a.left() + a.width() - w : a.left();
+    // Down: the title bar on the screen, and as much of the window below it
+    // as makes a third of the window's area.
+    const qint64 largo = std::min(w, qint64(a.width()));
+    const qint64 terzo = largo > 0 ? (w * h + 3 * largo - 1) / (3 * largo) : h;
+    const qint64 alto = std::min(std::max(qint64(barra.height()), terzo), qint64(a.height()));
+    const qint64 y0 = a.top(), y1 = a.top() + a.height() - alto;
+    return QPoint(int(std::clamp(qint64(window.left()), x0, x1)), int(std::clamp(qint64(window.top()), y0, y1)));
+}
 
 Platform::Platform(Interaction& interaction, SettingsStore& store)
     : interaction_(&interaction),
@@ -150,6 +208,21 @@ QRect Platform::usableScreenPixels() const {
     if (screen_) return *screen_;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
     return QRect(0, 0, 1024, 768);
+}
+
+std::vector<QRect> Platform::screenAreas() const {
+    if (screens_) return *screens_;
+    if (screen_) return {*screen_};
+    std::vector<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) areas.push_back(primary->availableGeometry());
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) areas.push_back(s->availableGeometry());
+    return areas;
+}
+
+bool Platform::placesWindows() const {
+    if (placesWindows_) return *placesWindows_;
+    return platformPlacesWindows(QGuiApplication::platformName());
 }
 
 void Platform::end() {

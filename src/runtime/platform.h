@@ -7,9 +7,11 @@
 #include "runtime/interaction.h"
 #include "runtime/settings_store.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QMargins>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +23,41 @@ class QWindow;
 namespace rt {
 
 class Form;
+
+// What the session tells a program about its display before the program
+// makes its application object: the environment's QT_QPA_PLATFORM,
+// WAYLAND_DISPLAY, XDG_SESSION_TYPE and DISPLAY, and whether its command
+// line names a platform (-platform).
+struct SessionDisplay {
+    QByteArray qpaPlatform;
+    QByteArray waylandDisplay;
+    QByteArray sessionType;
+    QByteArray x11Display;
+    bool platformArgument = false;
+
+    static SessionDisplay ofProcess(int argc, char** argv);
+};
+
+// The Qt platform the program asks for, or none to leave the choice to Qt.
+// In a Wayland session with an X display at hand the program runs on xcb
+// (with wayland to fall back on when the X display cannot be reached):
+// only there does a program place its own windows, where under Wayland the
+// compositor puts every window where it likes and tells the program no
+// place at all. A platform the player asked for always wins.
+std::optional<QByteArray> platformToAskFor(const SessionDisplay& session);
+
+// Whether the Qt platform of that name lets a program place its windows:
+// not Qt's wayland plugins ("wayland", "wayland-egl" and the others whose
+// names begin so).
+bool platformPlacesWindows(const QString& platformName);
+
+// Where a window whose outer rectangle is WINDOW, with a title bar TITLE
+// pixels high along its top, stands so that a player can reach it on one
+// of the screens' usable AREAS: where it is when its title bar stands on a
+// screen; else moved the least distance that brings the whole title bar and
+// at least a third of the window onto the nearest screen (a window wider
+// than that screen covers its width, as near as it can to where it was).
+QPoint reachablePlace(const QRect& window, int title, const std::vector<QRect>& areas);
 
 class Platform {
 public:
@@ -42,6 +79,18 @@ public:
     // The area a maximised window covers, in pixels. A test can set it.
     QRect usableScreenPixels() const;
     void setUsableScreenPixels(std::optional<QRect> area) { screen_ = area; }
+
+    // The usable area of every screen, in pixels, the primary screen's
+    // first: the one usable area where a test set that, or the areas a test
+    // set.
+    std::vector<QRect> screenAreas() const;
+    void setScreenAreas(std::optional<std::vector<QRect>> areas) { screens_ = std::move(areas); }
+
+    // Whether the program places its own windows (platformPlacesWindows of
+    // the platform it runs on). Where it does not, a window is sized by its
+    // client area, and its place is the window system's. A test can set it.
+    bool placesWindows() const;
+    void setPlacesWindows(std::optional<bool> places) { placesWindows_ = places; }
 
     // The frame the window system puts round the program's windows. A
     // reparenting window manager (X11) frames a window only once it is on
@@ -90,6 +139,8 @@ private:
     std::optional<QDateTime> fixedNow_;
     std::mt19937_64 generator_{0};
     std::optional<QRect> screen_;
+    std::optional<std::vector<QRect>> screens_;
+    std::optional<bool> placesWindows_;
     std::function<void()> endHandler_;
     std::function<void()> lastUnloaded_;
     std::function<void()> sessionEndHandler_;

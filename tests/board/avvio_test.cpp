@@ -106,15 +106,28 @@ TEST_F(Partita, StoredSettingsAreApplied) {
     EXPECT_EQ(f.caption(), kPronta);
 }
 
-TEST_F(Partita, StoredPlacementOffTheScreenIsAppliedUnchanged) {
+// A placement the player could not reach is brought the least way onto the
+// screen (1280 by 984 pixels here): the whole title bar and a third of the
+// window on it. Its size stays.
+TEST_F(Partita, StoredPlacementOffTheScreenIsBroughtOntoIt) {
     ps.stored(kForm, QStringLiteral("Left"), QStringLiteral("-3000"));
     ps.stored(kForm, QStringLiteral("Top"), QStringLiteral("30000"));
     ps.stored(kForm, QStringLiteral("Varie"), QStringLiteral("0"));
     FrmScorrino& f = avvia();
-    EXPECT_EQ(f.left(), -3000);
-    EXPECT_EQ(f.top(), 30000);
+    EXPECT_EQ(f.left(), 0);
+    EXPECT_EQ(f.top(), (984 - 142) * 15) << "a third of the window's 425 pixels, rounded up, on the screen";
     EXPECT_EQ(f.width(), 6300);
     EXPECT_EQ(f.height(), 6375);
+}
+
+// One whose title bar stands on the screen, if only just, is the player's.
+TEST_F(Partita, StoredPlacementPartlyOffTheScreenIsAppliedUnchanged) {
+    ps.stored(kForm, QStringLiteral("Left"), QStringLiteral("-3000"));
+    ps.stored(kForm, QStringLiteral("Top"), QStringLiteral("14700"));  // 980 pixels: 4 of the title bar show
+    ps.stored(kForm, QStringLiteral("Varie"), QStringLiteral("0"));
+    FrmScorrino& f = avvia();
+    EXPECT_EQ(f.left(), -3000);
+    EXPECT_EQ(f.top(), 14700);
 }
 
 // The tiles in reading order, as the shuffle left them.

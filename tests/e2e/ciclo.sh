@@ -25,7 +25,14 @@
 #               gioco";
 #   gestore     under a window manager (openbox), as on a desktop: the fitted
 #               window dragged by its title bar stays fitted, and its place
-#               comes back at the next start.
+#               comes back at the next start;
+#   scala       the scales desktops give (Xft.dpi 120, 144 and 192, and
+#               QT_SCALE_FACTOR 1.25, 1.5 and 1.75): the first dialog at its
+#               design size, and in every mode the game window fitted to the
+#               whole board and its frame, with no scroll bar;
+#   fuori       placements stored off the screen, above it (as a Wayland
+#               session stored them) and beyond its right edge, come back
+#               with the whole title bar and the window on the screen.
 #
 # With E2E_GESTORE=openbox the whole run is under openbox, as on a desktop:
 # every window is framed, and each scenario checks the places and sizes it
@@ -47,7 +54,7 @@ art_base=${2:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
 helper=${3:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
 shift 3
 scenari=("$@")
-[ "${#scenari[@]}" -gt 0 ] || scenari=(ciclo modi classifica opzioni riavvio elimina sessione tastiera gestore)
+[ "${#scenari[@]}" -gt 0 ] || scenari=(ciclo modi classifica opzioni riavvio elimina sessione tastiera gestore scala fuori)
 
 scen=setup
 art=$art_base
@@ -245,13 +252,7 @@ controlla_finestrella() {
     fail "$cosa shows $letto, not $righe lines of text, text box $campo, $pulsanti buttons and no icon"
 }
 
-# --- the program
-avvia() {
-  echo "--- start" >>"$log"
-  "$bin" >>"$log" 2>&1 &
-  prog_pid=$!
-}
-finito() { ! kill -0 "$prog_pid" 2>/dev/null; }
+# --- the program (avvia and finito: comune.sh)
 attendi_fine() {
   poll 20 finito || fail "the program did not end within 20 s of $1; visible windows: $(visibili)"
   wait "$prog_pid"
@@ -260,21 +261,7 @@ attendi_fine() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status after $1"
 }
 
-# --- the settings file
-# The value of KEY in SECTION, or nothing with status 1 when it is missing.
-valore() {
-  [ -f "$ini" ] || return 1
-  awk -v s="[$1]" -v k="$2" '
-    /^\[/ { dentro = ($0 == s); next }
-    dentro { i = index($0, "="); if (i && substr($0, 1, i - 1) == k) { print substr($0, i + 1); trovato = 1; exit } }
-    END { exit !trovato }' "$ini"
-}
-# Fails unless KEY in SECTION is VALUE.
-vale() {
-  local v
-  v=$(valore "$1" "$2") || fail "the settings file has no $2 in [$1]; it reads: $(tr '\n' ' ' <"$ini" 2>/dev/null)"
-  [ "$v" = "$3" ] || fail "$2 in [$1] is \"$v\", not \"$3\""
-}
+# --- the settings file (valore and vale: comune.sh)
 sezione() { awk -v s="[$1]" '/^\[/ { dentro = ($0 == s); next } dentro && NF' "$ini" 2>/dev/null | sort; }
 # A result by hand, as the program writes one.
 risultato() { printf '%s\\Nome=%s\n%s\\Mosse=%s\n%s\\Data=%s\n%s\\Secondi=%s\n%s\\Decimi=%s\n' \
@@ -381,13 +368,6 @@ righe_viste=
 righe_sono() { righe_viste=$(righe_griglia "$1") && [ "$righe_viste" = "$2" ]; }
 controlla_griglia() {
   poll 10 righe_sono "$1" "$2" || fail "the dialog's grid shows ${righe_viste:-no} rows of results, not $2"
-}
-
-nuova_configurazione() {
-  export XDG_CONFIG_HOME="$work/$scen/config"
-  rm -rf "$XDG_CONFIG_HOME"
-  mkdir -p "$XDG_CONFIG_HOME/Nordavo"
-  ini="$XDG_CONFIG_HOME/Nordavo/Scorrino.ini"
 }
 
 # --- the scenarios
@@ -975,6 +955,93 @@ scenario_gestore() {
     wait "$wm_pid" 2>/dev/null
     wm_pid=
   fi
+}
+
+# A length of L of the program's pixels on the screen at scale S, as Qt
+# rounds it (a half away from zero), and a frame's side of N screen pixels
+# in the program's pixels.
+in_scala() { awk -v l="$1" -v s="$2" 'BEGIN { printf "%d", int(l * s + 0.5) }'; }
+da_scala() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%d", int(n / s + 0.5) }'; }
+
+# Every scale, every mode: a fresh start with the mode and the fitting
+# stored, the dialog measured, "Inizia gioco", the fitted window measured,
+# its close box, and the size the close stored. An X server keeps its
+# resources (Xft.dpi) while a client is connected, and avvia_xvfb starts it
+# with -noreset, so they hold between the runs.
+scenario_scala() {
+  command -v xrdb >/dev/null || fail "xrdb is not installed (scripts/setup.sh installs it)"
+  local picture="$work/scala/foto.jpg" scala s modo d g out lw lh w h fw fh
+  "$helper" immagine "$picture" 403 301 || fail "could not make the picture"
+  for scala in dpi=120 dpi=144 dpi=192 fattore=1.25 fattore=1.5 fattore=1.75; do
+    case $scala in
+      dpi=*)
+        unset QT_SCALE_FACTOR
+        xrdb -merge <<<"Xft.dpi: ${scala#dpi=}" || fail "xrdb could not set Xft.dpi"
+        s=$(awk -v d="${scala#dpi=}" 'BEGIN { print d / 96 }')
+        ;;
+      fattore=*)
+        xrdb -remove || fail "xrdb could not take Xft.dpi away"
+        s=${scala#fattore=}
+        export QT_SCALE_FACTOR=$s
+        ;;
+    esac
+    for modo in 0 1 2; do
+      local caso="$scala, mode $modo"
+      nuova_configurazione
+      { echo "[Form]"; echo "Modo=$modo"; echo "Varie=1"; [ "$modo" -eq 2 ] && echo "File=$picture"; } >"$ini"
+      avvia
+      attendi_finestra d "$RE_DIALOGO" 30 "dialog at start ($caso)"
+      # The dialog's design size, 542x423, less the frame, in the program's
+      # pixels: on the screen, each scaled.
+      read -r _ _ w h <<<"$(client "$d")"
+      lw=$((542 - $(da_scala "$fl" "$s") - $(da_scala "$fr" "$s"))) lh=$((423 - $(da_scala "$ft" "$s") - $(da_scala "$fb" "$s")))
+      [ "$w $h" = "$(in_scala $lw "$s") $(in_scala $lh "$s")" ] ||
+        fail "$caso: the dialog's client area is ${w}x$h, not ${lw}x$lh pixels at the scale of $s (a frame of $fl $fr $ft $fb)"
+      [ "$modo" -eq 0 ] && foto "$d" "dialogo-$scala"
+      xdotool mousemove --window "$d" "$(in_scala 41 "$s")" "$(in_scala 236 "$s")" click 1 ||
+        fail "xdotool could not click \"Inizia gioco\""
+      attendi_finestra g "^(Il tempo parte alla prima mossa\.|Fare clic sull'immagine per mischiare\.)\$" 30 "game window ($caso)"
+      case $modo in 0) lw=422 lh=422 ;; 1) lw=342 lh=342 ;; 2) lw=422 lh=322 ;; esac
+      fw=$(in_scala $lw "$s") fh=$(in_scala $lh "$s")
+      out=$("$helper" cornice "$g" 2>&1) || fail "could not measure the game window ($caso): $out"
+      read -r _ _ _ w h <<<"$(grep '^finestra ' <<<"$out")"
+      [ "$w $h" = "$fw $fh" ] && grep -qx "cornice 0 0 $fw $fh" <<<"$out" ||
+        fail "$caso: the game window is not fitted to its whole ${lw}x$lh frame (${fw}x$fh on the screen): $(tr '\n' ' ' <<<"$out")"
+      foto "$g" "$scala-modo-$modo"
+      "$helper" chiudi "$g" || fail "could not ask the game window to close ($caso)"
+      attendi_fine "the close of the game window ($caso)"
+      # The window the program sees: the frame's pixels and its own.
+      vale Form Width $(((lw + $(da_scala "$fl" "$s") + $(da_scala "$fr" "$s")) * 15))
+      vale Form Height $(((lh + $(da_scala "$ft" "$s") + $(da_scala "$fb" "$s")) * 15))
+    done
+  done
+  xrdb -remove
+  unset QT_SCALE_FACTOR
+}
+
+# A placement stored off the screen, with the fitting off: above it, as a
+# Wayland session stored the place of Qt's own title bar, and beyond its
+# right edge. The window comes at the least distance with its title bar on
+# the screen, and the close stores where it came.
+scenario_fuori() {
+  local d g posto x y attesi
+  for posto in "-45 -450 0 0" "$(((schermo_w + 100) * 15)) 4500 $((schermo_w - 420)) 300"; do
+    read -r x y attesi <<<"$posto"
+    nuova_configurazione
+    printf '[Form]\nVarie=0\nLeft=%s\nTop=%s\n' "$x" "$y" >"$ini"
+    avvia
+    attendi_finestra d "$RE_DIALOGO" 30 "dialog at start (placement $x,$y)"
+    inizia "$d"
+    attendi_finestra g "$RE_PRONTA" 30 "game window (placement $x,$y)"
+    foto "$g" "da-$x-$y"
+    read -r x y <<<"$attesi"
+    # The design size, 420x425 with the frame.
+    posto_esterno "$g" "$x" "$y" 420 425 "a window stored off the screen should come onto it"
+    "$helper" chiudi "$g" || fail "could not ask the game window to close"
+    attendi_fine "the close of the game window"
+    vale Form Left $((x * 15))
+    vale Form Top $((y * 15))
+  done
 }
 
 for scen in "${scenari[@]}"; do

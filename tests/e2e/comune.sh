@@ -1,8 +1,10 @@
-# What run.sh and ciclo.sh share, sourced by both (and by
-# tests/casa_propria.sh, for its home folder): it only defines functions and
-# the poll rate. The functions use the caller's variables bin, helper, work,
-# prog_pid, xvfb_pid and, while a window manager runs, wm_pid; and the
-# caller's fail(), as each script reports a failure its own way.
+# What run.sh, ciclo.sh, due_copie.sh and wayland.sh share, sourced by each
+# (and by tests/casa_propria.sh, for its home folder): it only defines
+# functions and the poll rate. The functions use the caller's variables bin,
+# helper, work, prog_pid, xvfb_pid and, while a window manager runs, wm_pid;
+# log, scen and ini where a script keeps a program's output, names its
+# scenario and reads its settings file; and the caller's fail(), as each
+# script reports a failure its own way.
 
 # Ends what the run started and removes its work folder: the scripts set it
 # as their EXIT trap, so that nothing outlives a run that failed half way.
@@ -66,10 +68,11 @@ poll() {
 
 # Starts a bare Xvfb with a screen of SIZE (WxHxDEPTH) on a display it picks
 # itself, so that runs side by side never meet, its output to LOG; exports
-# DISPLAY. Gives 1 when no display came within 30 s.
+# DISPLAY. Gives 1 when no display came within 30 s. The server keeps its
+# resources (xrdb's Xft.dpi) when its last client leaves.
 display_ready() { [ -s "$work/display" ]; }
 avvia_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$2" &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" 2>"$2" &
   xvfb_pid=$!
   poll 30 display_ready || return 1
   DISPLAY=":$(head -n1 "$work/display")"
@@ -77,3 +80,34 @@ avvia_xvfb() {
 }
 
 titolo() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# --- the program, its output to log
+avvia() {
+  echo "--- start" >>"$log"
+  "$bin" >>"$log" 2>&1 &
+  prog_pid=$!
+}
+finito() { ! kill -0 "$prog_pid" 2>/dev/null; }
+
+# --- the settings file: a fresh configuration folder for the scenario, ini
+# the file in it
+nuova_configurazione() {
+  export XDG_CONFIG_HOME="$work/$scen/config"
+  rm -rf "$XDG_CONFIG_HOME"
+  mkdir -p "$XDG_CONFIG_HOME/Nordavo"
+  ini="$XDG_CONFIG_HOME/Nordavo/Scorrino.ini"
+}
+# The value of KEY in SECTION, or nothing with status 1 when it is missing.
+valore() {
+  [ -f "$ini" ] || return 1
+  awk -v s="[$1]" -v k="$2" '
+    /^\[/ { dentro = ($0 == s); next }
+    dentro { i = index($0, "="); if (i && substr($0, 1, i - 1) == k) { print substr($0, i + 1); trovato = 1; exit } }
+    END { exit !trovato }' "$ini"
+}
+# Fails unless KEY in SECTION is VALUE.
+vale() {
+  local v
+  v=$(valore "$1" "$2") || fail "the settings file has no $2 in [$1]; it reads: $(tr '\n' ' ' <"$ini" 2>/dev/null)"
+  [ "$v" = "$3" ] || fail "$2 in [$1] is \"$v\", not \"$3\""
+}

@@ -44,8 +44,9 @@
 //   tavola_x cornice WINDOW               prints "finestra X Y W H" (place on
 //                                         the screen, inner size) and
 //                                         "cornice X Y W H" (the coloured
-//                                         frame around the board, bordered,
-//                                         in window pixels);
+//                                         frame around the board with its
+//                                         border, in window pixels, at any
+//                                         scale);
 //   tavola_x righe WINDOW                 prints how many rows of the
 //                                         ranking dialog's grid hold text,
 //                                         the header row not counted;
@@ -560,8 +561,19 @@ int cornice(const char* finestra) {
         std::fprintf(stderr, "tavola_x: no board frame in the window %s\n", finestra);
         return 1;
     }
-    // The frame's single border lies one pixel round its colour.
-    const QRect r = c.adjusted(-1, -1, 1, 1);
+    // The frame's single border lies round its colour: one pixel at the
+    // scale of 1, as many as the scale makes of it above (a scroll bar over
+    // the frame ends it at the bar's edge instead).
+    QRect r = c;
+    const QRgb nero = qRgb(0, 0, 0);
+    auto bordo = [&](int x, int y) {
+        return img.rect().contains(x, y) && (img.pixel(x, y) & 0xFFFFFF) == (nero & 0xFFFFFF);
+    };
+    const QPoint mezzo = c.center();
+    while (bordo(r.left() - 1, mezzo.y())) r.setLeft(r.left() - 1);
+    while (bordo(r.right() + 1, mezzo.y())) r.setRight(r.right() + 1);
+    while (bordo(mezzo.x(), r.top() - 1)) r.setTop(r.top() - 1);
+    while (bordo(mezzo.x(), r.bottom() + 1)) r.setBottom(r.bottom() + 1);
     std::printf("finestra %d %d %d %d\n", dove.x(), dove.y(), dove.width(), dove.height());
     std::printf("cornice %d %d %d %d\n", r.x(), r.y(), r.width(), r.height());
     return 0;

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -191,6 +192,54 @@ TEST_F(Salvataggio, NormalWindowWritesWhereThePlayerPutIt) {
     EXPECT_EQ(chiave("Top"), QStringLiteral("1500"));
     EXPECT_EQ(chiave("Width"), QStringLiteral("8250"));
     EXPECT_EQ(chiave("Height"), QStringLiteral("7050"));
+}
+
+// Where the window system places the windows itself (Wayland), the window
+// tells no place and, with a frame of its own drawn round the client area,
+// no outer size: what it does not know stays as an earlier run stored it,
+// or missing. The fitted window is sized by its client area: the board's
+// frame exactly, with no bar.
+TEST_F(Salvataggio, WhereTheWindowSystemPlacesTheWindowsTheCloseLeavesWhatTheWindowDoesNotKnow) {
+    struct Caso {
+        const char* nome;
+        QMargins cornice;  // what the window system draws round the client area
+        bool giaMemorizzata;
+    };
+    const Caso casi[] = {{"Qt's title bar, stored before", QMargins(3, 30, 3, 3), true},
+                         {"Qt's title bar, never stored", QMargins(3, 30, 3, 3), false},
+                         {"no frame of its own, stored before", QMargins(), true},
+                         {"no frame of its own, never stored", QMargins(), false}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir qui;
+        const QString prima[] = {QStringLiteral("-45"), QStringLiteral("-450"), QStringLiteral("7500"),
+                                 QStringLiteral("6000")};
+        const char* const placement[] = {"Left", "Top", "Width", "Height"};
+        if (k.giaMemorizzata)
+            for (int i = 0; i < 4; ++i) memorizza(qui.path(), kForm, QString::fromLatin1(placement[i]), prima[i]);
+        Corsa corsa(qui.path());
+        corsa.platform.setPlacesWindows(false);
+        corsa.platform.setFrameSource([&](const QWindow& w) { return w.isVisible() ? k.cornice : QMargins(); },
+                                      [](QWindow&) { return std::optional<QMargins>(); });
+        FrmScorrino& f = corsa.avvia();
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_EQ(f.scaleWidth(), f.PictureStampa.width());
+        EXPECT_EQ(f.scaleHeight(), f.PictureStampa.height());
+        EXPECT_FALSE(f.VScroll1.visible());
+        EXPECT_FALSE(f.HScroll1.visible());
+        corsa.modulo.Modo = ModoNumeriPiccoli;
+        corsa.chiudi();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(letto(qui.path(), kForm, QString::fromLatin1(placement[i])),
+                      k.giaMemorizzata ? prima[i] : QStringLiteral("<missing>"))
+                << placement[i];
+        const QString dimensioni[] = {QStringLiteral("6330"), QStringLiteral("6330")};
+        for (int i = 2; i < 4; ++i)
+            EXPECT_EQ(letto(qui.path(), kForm, QString::fromLatin1(placement[i])),
+                      !k.cornice.isNull() ? (k.giaMemorizzata ? prima[i] : QStringLiteral("<missing>")) : dimensioni[i - 2])
+                << placement[i];
+        EXPECT_EQ(letto(qui.path(), kForm, QStringLiteral("Modo")), QStringLiteral("1")) << "the options must still be written";
+    }
 }
 
 TEST_F(Salvataggio, SwitchTwoIsTakenOutAndAsksBeforeDeleting) {

@@ -9,6 +9,7 @@
 
 #include "runtime/form.h"
 #include "runtime/platform.h"
+#include "support/finestra_prova.h"
 #include "support/fixture.h"
 
 #include <QCoreApplication>
@@ -48,13 +49,7 @@ public:
     Finestra(rt::Platform& platform, double left, double top, double width, double height)
         : Form(platform, disegno(left, top, width, height)) {}
     static rt::FormDesign disegno(double left, double top, double width, double height) {
-        rt::FormDesign d;
-        d.caption = QStringLiteral("Prova");
-        d.left = left;
-        d.top = top;
-        d.width = width;
-        d.height = height;
-        return d;
+        return testing_support::disegnoProva(left, top, width, height);
     }
     // The client area each resize handling saw, in pixels.
     std::vector<QSize> viste;

@@ -5,6 +5,7 @@
 #include "runtime/form.h"
 #include "runtime/units.h"
 #include "runtime_support.h"
+#include "support/finestra_prova.h"
 #include "support/fixture.h"
 
 #include <QCloseEvent>
@@ -35,15 +36,7 @@ class RecordingForm : public rt::Form {
 public:
     explicit RecordingForm(rt::Platform& platform, const rt::FormDesign& design = designed()) : Form(platform, design) {}
 
-    static rt::FormDesign designed() {
-        rt::FormDesign d;
-        d.caption = QStringLiteral("Prova");
-        d.left = 405;
-        d.top = 750;
-        d.width = 6300;
-        d.height = 6375;
-        return d;
-    }
+    static rt::FormDesign designed() { return testing_support::disegnoProva(); }
 
     std::vector<Seen> resizes;
     std::vector<rt::CloseKind> closes;

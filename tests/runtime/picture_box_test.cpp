@@ -6,6 +6,7 @@
 #include "support/fixture.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <QImage>
 #include <QPointer>
 #include <QPainter>
@@ -96,6 +97,34 @@ TEST_P(BorderShare, TheBorderTakesThirtyTwipsFromTheClientArea) {
 INSTANTIATE_TEST_SUITE_P(Styles, BorderShare,
                          ::testing::Values(BorderCase{1, 1500, 900, 1470, 870}, BorderCase{0, 1500, 900, 1500, 900},
                                            BorderCase{1, 30, 45, 0, 15}, BorderCase{1, 15, 15, 0, 0}));
+
+// At a scale above 1 (a screen of 144 or 192 dots per inch) the border is
+// as thick as the pixel it takes from the client area: nothing of what lies
+// behind the box shows between the border and the client area.
+TEST_F(PictureBoxTest, TheBorderFillsItsPixelAtEveryScale) {
+    rt::PictureBox box(&container);
+    box.move(0, 0, 300, 300);  // 20 by 20 pixels
+    box.setBackColor(kRed);
+    for (qreal scala : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scala);
+        const int lato = int(std::ceil(20 * scala));
+        QImage img(lato, lato, QImage::Format_RGB32);
+        img.setDevicePixelRatio(scala);
+        img.fill(Qt::white);
+        box.widget()->render(&img);
+        // The border covers the screen pixels of its own pixel, the client
+        // area starts after them.
+        const int bordo = int(std::floor(scala));
+        const int mezzo = lato / 2;
+        for (int i = 0; i < bordo; ++i) {
+            EXPECT_EQ(img.pixel(i, mezzo) & 0xFFFFFF, 0u) << "left, screen pixel " << i;
+            EXPECT_EQ(img.pixel(mezzo, i) & 0xFFFFFF, 0u) << "top, screen pixel " << i;
+            EXPECT_EQ(img.pixel(int(20 * scala) - 1 - i, mezzo) & 0xFFFFFF, 0u) << "right, screen pixel " << i;
+            EXPECT_EQ(img.pixel(mezzo, int(20 * scala) - 1 - i) & 0xFFFFFF, 0u) << "bottom, screen pixel " << i;
+        }
+        EXPECT_EQ(img.pixel(int(std::ceil(scala)), mezzo) & 0xFFFFFF, rgb(kRed)) << "the client area";
+    }
+}
 
 TEST_F(PictureBoxTest, BorderStyleOtherThanNoneOrSingleIsRefused) {
     rt::PictureBox box(&container);
