@@ -8,6 +8,8 @@
 # window's title (run_one's own locals, which bash lets a function it calls
 # set).
 
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb.sh" || exit 2
+
 need_tools() {
   local tool
   for tool in Xvfb xdotool /usr/bin/time; do
@@ -26,12 +28,7 @@ start_x() {
   work=$(mktemp -d)
   xvfb_pid=
   trap cleanup EXIT
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.01; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 2; }
-  DISPLAY=":$(head -n1 "$work/display")"
-  export DISPLAY
+  avvia_xvfb 1280x1024x24 /dev/null || { echo "Xvfb did not start" >&2; exit 2; }
   unset QT_QPA_PLATFORM
 }
 

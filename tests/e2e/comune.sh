@@ -6,6 +6,8 @@
 # scenario and reads its settings file; and the caller's fail(), as each
 # script reports a failure its own way.
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh" || return 1
+
 # Ends what the run started and removes its work folder: the scripts set it
 # as their EXIT trap, so that nothing outlives a run that failed half way.
 cleanup() {
@@ -64,19 +66,6 @@ poll() {
     tries=$((tries - 1))
   done
   return 1
-}
-
-# Starts a bare Xvfb with a screen of SIZE (WxHxDEPTH) on a display it picks
-# itself, so that runs side by side never meet, its output to LOG; exports
-# DISPLAY. Gives 1 when no display came within 30 s. The server keeps its
-# resources (xrdb's Xft.dpi) when its last client leaves.
-display_ready() { [ -s "$work/display" ]; }
-avvia_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" 2>"$2" &
-  xvfb_pid=$!
-  poll 30 display_ready || return 1
-  DISPLAY=":$(head -n1 "$work/display")"
-  export DISPLAY
 }
 
 titolo() { xdotool getwindowname "$1" 2>/dev/null; }
