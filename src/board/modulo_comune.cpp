@@ -1,6 +1,6 @@
-#include "board/modulo_comune.h"
+#include "modulo_comune.h"
 
-#include "board/titolo_cifrato.h"
+#include "titolo_cifrato.h"
 
 #include "runtime/failure.h"
 #include "runtime/picture_box.h"
