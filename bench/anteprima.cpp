@@ -10,7 +10,7 @@
 // decodes at an eighth of the size, but every block of the file must still
 // be entropy decoded, so the noisier the picture the closer the two come.
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "options/frm_griglia_mosse.h"
 #include "runtime/interaction.h"
 #include "runtime/platform.h"

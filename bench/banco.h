@@ -5,7 +5,7 @@
 // loaded as at start over a store of its own.
 
 #include "board/frm_scorrino.h"
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "runtime/form.h"
 #include "runtime/interaction.h"
 #include "runtime/platform.h"

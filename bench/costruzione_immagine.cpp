@@ -22,7 +22,7 @@
 //   tavola_*_px        the size of the shrunk picture the tiles are cut from
 
 #include "board/frm_scorrino.h"
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "runtime/form.h"
 #include "runtime/interaction.h"
 #include "runtime/platform.h"

@@ -2,7 +2,7 @@
 // The game window: start-up, the board and its tiles, the moves by mouse and
 // keyboard, the clock, the solved board and the next game.
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "board/tavola.h"
 #include "options/classifica.h"
 #include "runtime/control_array.h"

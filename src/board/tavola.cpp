@@ -1,6 +1,6 @@
 #include "board/tavola.h"
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "runtime/convert.h"
 
 #include <cmath>

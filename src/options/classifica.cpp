@@ -1,6 +1,6 @@
 #include "options/classifica.h"
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "options/frm_griglia_mosse.h"
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"

@@ -5,7 +5,7 @@
 // option controls change the shared settings at once, as the player clicks;
 // its buttons and its close box decide whether play goes on (Continua).
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "runtime/common_dialog.h"
 #include "runtime/control_array.h"
 #include "runtime/dialog_controls.h"

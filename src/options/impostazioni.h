@@ -2,7 +2,7 @@
 // Settings section "Form" of the game window: its keys, read once at start
 // and written back at every close of the game window.
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The ranking table: reading the ten slots, sorting them, the thresholds a
 // finished game must beat, and entering a result.
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "options/classifica.h"
 #include "options/lettura.h"
 #include "runtime/convert.h"

@@ -2,7 +2,7 @@
 // shuffle, the clock and the broken board; and the shared routines Scambia,
 // CifraTesto and SuffissoTitolo.
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "board/tavola.h"
 
 #include <QSet>

@@ -5,7 +5,7 @@
 // reads the store afterwards can tell which generation each part comes from
 // and whether a value is whole.
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "options/classifica.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 // folder, a scripted player, a platform with a fixed screen, and an end of
 // the program that throws instead of leaving the test.
 
-#include "board/modulo_comune.h"
+#include "comune/modulo_comune.h"
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"
 #include "support/scripted_interaction.h"
