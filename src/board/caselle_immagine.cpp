@@ -4,7 +4,6 @@
 
 #include "board/frm_scorrino.h"
 #include "layout/frm_screen.h"
-#include "options/impostazioni.h"
 #include "runtime/convert.h"
 #include "runtime/failure.h"
 

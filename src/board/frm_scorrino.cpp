@@ -1,5 +1,6 @@
 #include "board/frm_scorrino.h"
 
+#include "layout/adatta_finestra.h"
 #include "layout/scorrimento.h"
 #include "options/impostazioni.h"
 #include "runtime/convert.h"
@@ -50,7 +51,7 @@ std::unique_ptr<rt::Image> immagineNumero(QWidget* finestra) {
 rt::FormDesign FrmScorrino::Disegno() {
     registraRisorse();
     rt::FormDesign d;
-    d.caption = QStringLiteral("Scorrino");
+    d.caption = kTitoloApplicazione;
     d.left = 405;
     d.top = 750;
     d.width = 6300;
@@ -141,6 +142,21 @@ void FrmScorrino::PictContenitore_Click() {
     if (tavola.PartitaPronta) return;
     for (int i = 1; i <= tavola.Colonne * tavola.Righe; ++i) PictCasella(i).setVisible(true);
     IniziaPartita();
+}
+
+// ---------------------------------------------------------------------------
+// The window's layout: the scroll bars at every resize, the frame round the
+// board at every build.
+
+void FrmScorrino::Form_Resize() {
+    DisponiBarre(*this, PictureStampa, VScroll1, HScroll1, FrameBuco, Precisione::Singola);
+}
+
+void FrmScorrino::AdattaFinestra() {
+    incorniciaTavola(PictureStampa, PictContenitore, VScroll1, HScroll1, modulo_.ColoreBordo);
+    // Without the switch the window keeps its placement; its bars follow the
+    // new frame at the next resize.
+    if (modulo_.Varie & VarieRidimensiona) adattaAllaCornice(*this, PictureStampa, VScroll1, HScroll1);
 }
 
 void FrmScorrino::MostraClassifica() { classifica.MostraClassifica(platform(), modulo_, Applicazione); }

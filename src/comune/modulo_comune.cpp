@@ -1,6 +1,6 @@
-#include "modulo_comune.h"
+#include "comune/modulo_comune.h"
 
-#include "titolo_cifrato.h"
+#include "comune/titolo_cifrato.h"
 
 #include "runtime/failure.h"
 #include "runtime/picture_box.h"

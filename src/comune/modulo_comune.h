@@ -25,6 +25,10 @@ inline constexpr int16_t VarieDelimita = 4;
 inline constexpr int16_t VarieMouseSensibile = 8;
 inline constexpr int16_t VarieAdattaSchermo = 16;
 
+// The application's title: the game window's caption at design, and the
+// caption of every message box and prompt.
+inline const QString kTitoloApplicazione = QStringLiteral("Scorrino");
+
 struct ModuloComune {
     int16_t Modo = 0;
     QString FileImmagine;

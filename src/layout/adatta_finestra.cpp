@@ -1,16 +1,21 @@
 // Framing the board in the game window and, on request, fitting the window
 // to the frame within the usable screen area.
 
-#include "board/frm_scorrino.h"
+#include "layout/adatta_finestra.h"
+
 #include "layout/frm_screen.h"
 #include "runtime/convert.h"
 #include "runtime/failure.h"
+#include "runtime/form.h"
+#include "runtime/picture_box.h"
+#include "runtime/scroll_bar.h"
 
 namespace scorrino {
 
 using rt::passOver;
 
-void FrmScorrino::AdattaFinestra() {
+void incorniciaTavola(rt::PictureBox& PictureStampa, rt::PictureBox& PictContenitore, rt::ScrollBar& VScroll1,
+                      rt::ScrollBar& HScroll1, int32_t coloreBordo) {
     // A new frame starts unscrolled: the bars' Change handling puts it back
     // at 0, 0 where a Value changes.
     VScroll1.setValue(VScroll1.min());
@@ -22,39 +27,39 @@ void FrmScorrino::AdattaFinestra() {
     PictureStampa.setTop(0);
     PictContenitore.setLeft(100);
     PictContenitore.setTop(100);
-    PictureStampa.setBackColor(modulo_.ColoreBordo);
-    // Without the switch the window keeps its placement; its bars follow the
-    // new frame at the next resize.
-    if (!(modulo_.Varie & VarieRidimensiona)) return;
+    PictureStampa.setBackColor(coloreBordo);
+}
 
-    // From here on a step that fails is passed over; a value whose step
-    // failed keeps what it had, 0 unless an earlier step set it.
+void adattaAllaCornice(rt::Form& finestra, const rt::Control& PictureStampa, const rt::ScrollBar& VScroll1,
+                       const rt::ScrollBar& HScroll1) {
+    // A step that fails is passed over; a value whose step failed keeps
+    // what it had, 0 unless an earlier step set it.
     int32_t larghezzaSchermo = 0, altezzaSchermo = 0, sinistraSchermo = 0, cimaSchermo = 0;
     int32_t larghezza = 0, altezza = 0;
     int32_t spessoreOrizzontale = 0, spessoreVerticale = 0;
     int32_t nuovaCima = 0, nuovaSinistra = 0;
 
     passOver([&] {
-        FrmScreen schermo(platform());
+        FrmScreen schermo(finestra.platform());
         schermo.DimensioniSchermo(larghezzaSchermo, altezzaSchermo, sinistraSchermo, cimaSchermo);
     });
     // A maximised or minimised window is restored before its borders are
     // measured.
-    passOver([&] { setWindowState(rt::kStateNormal); });
+    passOver([&] { finestra.setWindowState(rt::kStateNormal); });
     // The borders take Width - ScaleWidth: a window of this size has an
     // inner area exactly as large as the frame.
-    passOver([&] { larghezza = rt::toInt32(PictureStampa.width() + width() - scaleWidth()); });
-    passOver([&] { altezza = rt::toInt32(PictureStampa.height() + height() - scaleHeight()); });
+    passOver([&] { larghezza = rt::toInt32(PictureStampa.width() + finestra.width() - finestra.scaleWidth()); });
+    passOver([&] { altezza = rt::toInt32(PictureStampa.height() + finestra.height() - finestra.scaleHeight()); });
     auto limitaAlloSchermo = [&] {
         if (altezza > altezzaSchermo) altezza = altezzaSchermo;
         if (larghezza > larghezzaSchermo) larghezza = larghezzaSchermo;
     };
     limitaAlloSchermo();
-    passOver([&] { setWidth(larghezza); });
-    passOver([&] { setHeight(altezza); });
+    passOver([&] { finestra.setWidth(larghezza); });
+    passOver([&] { finestra.setHeight(altezza); });
     // Showing runs Form_Resize, which shows a bar where the frame does not
     // fit.
-    passOver([&] { show(); });
+    passOver([&] { finestra.show(); });
     if (rt::holds([&] { return HScroll1.visible(); }))
         passOver([&] { spessoreOrizzontale = rt::toInt32(HScroll1.height()); });
     if (rt::holds([&] { return VScroll1.visible(); }))
@@ -66,14 +71,14 @@ void FrmScorrino::AdattaFinestra() {
     altezza += spessoreVerticale;
     if (spessoreOrizzontale != 0 || spessoreVerticale != 0) {
         limitaAlloSchermo();
-        passOver([&] { setWidth(larghezza); });
-        passOver([&] { setHeight(altezza); });
+        passOver([&] { finestra.setWidth(larghezza); });
+        passOver([&] { finestra.setHeight(altezza); });
     }
     // Centred on the usable area by the size the window really took.
-    passOver([&] { nuovaCima = rt::toInt32((double(altezzaSchermo) - height()) / 2 + cimaSchermo); });
-    passOver([&] { nuovaSinistra = rt::toInt32((double(larghezzaSchermo) - width()) / 2 + sinistraSchermo); });
-    passOver([&] { setTop(nuovaCima); });
-    passOver([&] { setLeft(nuovaSinistra); });
+    passOver([&] { nuovaCima = rt::toInt32((double(altezzaSchermo) - finestra.height()) / 2 + cimaSchermo); });
+    passOver([&] { nuovaSinistra = rt::toInt32((double(larghezzaSchermo) - finestra.width()) / 2 + sinistraSchermo); });
+    passOver([&] { finestra.setTop(nuovaCima); });
+    passOver([&] { finestra.setLeft(nuovaSinistra); });
 }
 
 }  // namespace scorrino

@@ -1,6 +1,5 @@
 #include "layout/scorrimento.h"
 
-#include "board/frm_scorrino.h"
 #include "runtime/convert.h"
 #include "runtime/failure.h"
 #include "runtime/form.h"
@@ -98,10 +97,6 @@ void CollegaBarre(rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1, rt::Control&
     HScroll1.change = HScroll1.scroll;
     VScroll1.scroll = [&VScroll1, &contenuto] { contenuto.setTop(-VScroll1.value()); };
     VScroll1.change = VScroll1.scroll;
-}
-
-void FrmScorrino::Form_Resize() {
-    DisponiBarre(*this, PictureStampa, VScroll1, HScroll1, FrameBuco, Precisione::Singola);
 }
 
 }  // namespace scorrino

@@ -42,7 +42,4 @@ void LeggiImpostazioni(rt::SettingsStore& store, const QString& applicazione, co
 void SalvaImpostazioni(rt::Platform& platform, const QString& applicazione, const QString& sezione,
                        const rt::Form& finestra, ModuloComune& modulo, const QString& nomeGiocatore);
 
-// The caption of every message box and prompt.
-inline const QString kTitoloApplicazione = QStringLiteral("Scorrino");
-
 }  // namespace scorrino
