@@ -69,6 +69,7 @@ QImageReader& prepared(QImageReader& reader, const QString& path) {
 void allowLargestPicture() {
     constexpr int kLimitMegabytes = int(kLargestPicturePixels * 4 / (1024 * 1024));
     const int limit = QImageReader::allocationLimit();
+    // Process-wide rightly: Qt has one limit, and one fixed value serves every test.
     if (limit != 0 && limit < kLimitMegabytes) QImageReader::setAllocationLimit(kLimitMegabytes);
 }
 
