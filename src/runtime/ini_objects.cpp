@@ -1,5 +1,9 @@
 #include "runtime/ini_objects.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 
@@ -214,6 +218,26 @@ QByteArray iniWithObjectsAsText(QByteArrayView ini) {
     }
     out += ini.sliced(from);
     return out;
+}
+
+bool objectsReadAsText(const QString& path) {
+    // Anything but a regular file (a folder, a FIFO) holds no such value, and
+    // opening a FIFO would wait for a writer.
+    const auto content = [&path]() -> QByteArray {
+        QFile in(path);
+        if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly)) return {};
+        return in.readAll();
+    };
+    const QByteArray before = content();
+    if (iniWithObjectsAsText(before) == before) return true;
+
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock()) return false;
+    const QByteArray now = content();  // as another save may have left it meanwhile
+    const QByteArray mended = iniWithObjectsAsText(now);
+    if (mended == now) return true;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(mended) == mended.size() && out.commit();
 }
 
 }  // namespace rt

@@ -11,13 +11,26 @@
 // disk and every save takes the store's lock, which other copies take too,
 // so no copy reads a file another is still putting right; update() holds it
 // across a reading, a decision and its save.
+//
+// The store is QSettings with one small unit for each guarantee it adds,
+// each of which says the fault of QSettings or QSaveFile it answers and the
+// test that keeps it:
+//   settings_lock.h            the lock other copies share
+//   settings_abandoned_lock.h  no wait for the lock file of a killed save
+//   ini_objects.h              hand-written serialised values read as text
+//   settings_text.h            a value reads as the one text in the file
+//   settings_cut_short.h       a save cut short by a full disk is seen
+//   settings_backup.h          ... and the old file put back
+//   settings_pending.h         this run's saves survive a failed save
+
+#include "runtime/settings_lock.h"
+#include "runtime/settings_pending.h"
 
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 class QSettings;
 
@@ -60,8 +73,8 @@ public:
     QString filePath(const QString& app) const;
 
 private:
-    class Turn;
-
+    // The store's lock on the folder of the application's file, for one step.
+    StoreLocks::Turn turn(const QString& app) const;
     QSettings& settingsFor(const QString& app) const;
     std::unique_ptr<QSettings> openSettings(const QString& app) const;
     // Prepares the file for a save, which reads it again if it changed.
@@ -69,15 +82,9 @@ private:
     void renew(const QString& app);
 
     QString folder_;
-    std::chrono::milliseconds lockBound_;
     mutable std::map<QString, std::unique_ptr<QSettings>> open_;
-    std::set<QString> failed_;  // applications whose latest flush failed
-    // This run's saves that no flush has yet put on disk, by application and
-    // key: what a fresh QSettings must be given again after a failure.
-    std::map<QString, std::map<QString, QString>> unsaved_;
-    // The store's locks this store holds, by folder: the descriptor and how
-    // many of its own steps, one inside the other, hold it.
-    mutable std::map<QString, std::pair<int, int>> held_;
+    PendingWrites pending_;
+    mutable StoreLocks locks_;
 };
 
 }  // namespace rt
