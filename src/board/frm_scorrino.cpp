@@ -83,7 +83,7 @@ FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
     VScroll1.move(2400, 240, 255, 1215);
     HScroll1.move(480, 1920, 1695, 255);
     FrameBuco.move(2280, 1920, 330, 375);
-    CollegaBarre(VScroll1, HScroll1, PictureStampa);
+    collegaBarre(VScroll1, HScroll1, PictureStampa);
     rt::applyTabOrder({&PictureStampa, &FrameBuco, &HScroll1, &VScroll1, &PictCasella(0), &PictContenitore});
 
     Timer1.tick = [this] { tavola.Tick(); };
@@ -149,7 +149,7 @@ void FrmScorrino::PictContenitore_Click() {
 // board at every build.
 
 void FrmScorrino::Form_Resize() {
-    DisponiBarre(*this, PictureStampa, VScroll1, HScroll1, FrameBuco, Precisione::Singola);
+    disponiBarre(*this, PictureStampa, VScroll1, HScroll1, FrameBuco, Precisione::Singola);
 }
 
 void FrmScorrino::AdattaFinestra() {

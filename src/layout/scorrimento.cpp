@@ -15,7 +15,7 @@ using rt::passOver;
 // whole expression in it; the dialog works in double precision. Both convert
 // the result to 16 bits, which fails with overflow for a content far larger
 // than the window.
-int16_t CorsaBarra(double contenuto, double interno, Precisione precisione) {
+int16_t corsaBarra(double contenuto, double interno, Precisione precisione) {
     if (precisione == Precisione::Singola) {
         const float fattore = 1.9f;
         const float c = float(contenuto);
@@ -24,7 +24,7 @@ int16_t CorsaBarra(double contenuto, double interno, Precisione precisione) {
     return rt::toInt16((contenuto - (interno * 1.9 - contenuto)) / 1.9);
 }
 
-void DisponiBarre(rt::Form& finestra, rt::Control& contenuto, rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1,
+void disponiBarre(rt::Form& finestra, rt::Control& contenuto, rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1,
                   rt::Frame& FrameBuco, Precisione precisione) {
     // The room each bar takes from the other's length; 0 once it is hidden.
     int32_t riservataLarghezza = 0;
@@ -74,8 +74,8 @@ void DisponiBarre(rt::Form& finestra, rt::Control& contenuto, rt::ScrollBar& VSc
     passOver([&] { FrameBuco.setHeight(HScroll1.height() + 150); });
 
     // A Max that does not fit 16 bits leaves the previous one.
-    passOver([&] { VScroll1.setMax(CorsaBarra(contenuto.height(), finestra.scaleHeight(), precisione)); });
-    passOver([&] { HScroll1.setMax(CorsaBarra(contenuto.width(), finestra.scaleWidth(), precisione)); });
+    passOver([&] { VScroll1.setMax(corsaBarra(contenuto.height(), finestra.scaleHeight(), precisione)); });
+    passOver([&] { HScroll1.setMax(corsaBarra(contenuto.width(), finestra.scaleWidth(), precisione)); });
 
     // A hidden bar is placed too, so that showing it later needs no layout.
     // A length that would be negative (a window smaller than a bar) fails
@@ -92,7 +92,7 @@ void DisponiBarre(rt::Form& finestra, rt::Control& contenuto, rt::ScrollBar& VSc
     passOver([&] { FrameBuco.setLeft(VScroll1.left()); });
 }
 
-void CollegaBarre(rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1, rt::Control& contenuto) {
+void collegaBarre(rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1, rt::Control& contenuto) {
     HScroll1.scroll = [&HScroll1, &contenuto] { contenuto.setLeft(-HScroll1.value()); };
     HScroll1.change = HScroll1.scroll;
     VScroll1.scroll = [&VScroll1, &contenuto] { contenuto.setTop(-VScroll1.value()); };

@@ -24,14 +24,14 @@ enum class Precisione { Singola, Doppia };
 // over (a Max beyond 16 bits keeps the previous Max, a negative length the
 // previous length) and a test that fails counts as holding. The dialog sets
 // its grid's width itself before it calls this.
-void DisponiBarre(rt::Form& finestra, rt::Control& contenuto, rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1,
+void disponiBarre(rt::Form& finestra, rt::Control& contenuto, rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1,
                   rt::Frame& FrameBuco, Precisione precisione);
 
 // A bar's Max for a content length in a client-area length, in the
 // window's precision; fails with overflow when it does not fit 16 bits.
-int16_t CorsaBarra(double contenuto, double interno, Precisione precisione);
+int16_t corsaBarra(double contenuto, double interno, Precisione precisione);
 
 // The bars' Scroll and Change events put the content at minus their Values.
-void CollegaBarre(rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1, rt::Control& contenuto);
+void collegaBarre(rt::ScrollBar& VScroll1, rt::ScrollBar& HScroll1, rt::Control& contenuto);
 
 }  // namespace scorrino

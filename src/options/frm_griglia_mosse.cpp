@@ -151,7 +151,7 @@ FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
                        &CheckVarie(0), &CmdOk, &OptGioco(2), &OptGioco(1), &OptGioco(0), &LblColore(1),
                        &LblColore(0), &Grid1, &CheckVarie(4)});
 
-    CollegaBarre(VScroll1, HScroll1, FramePrincipale);
+    collegaBarre(VScroll1, HScroll1, FramePrincipale);
 
     OptGioco.click = [this](int i) { OptGioco_Click(i); };
     CheckVarie.click = [this](int n) { CheckVarie_Click(n); };
@@ -202,7 +202,7 @@ void FrmGrigliaMosse::onLoad() {
 void FrmGrigliaMosse::onResize() {
     // Outside the layout's guard: the grid always spans the content frame.
     Grid1.setWidth(FramePrincipale.width());
-    DisponiBarre(*this, FramePrincipale, VScroll1, HScroll1, FrameBuco, Precisione::Doppia);
+    disponiBarre(*this, FramePrincipale, VScroll1, HScroll1, FrameBuco, Precisione::Doppia);
 }
 
 void FrmGrigliaMosse::onCloseRequest(rt::CloseKind kind) {

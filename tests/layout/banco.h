@@ -44,7 +44,7 @@ public:
           FrameBuco(clientArea()),
           VScroll1(clientArea(), rt::ScrollBar::Orientation::Vertical) {
         scorrino::FrmGrigliaMosse::PosizionaCornice(FramePrincipale, VScroll1, HScroll1, FrameBuco);
-        scorrino::CollegaBarre(VScroll1, HScroll1, FramePrincipale);
+        scorrino::collegaBarre(VScroll1, HScroll1, FramePrincipale);
     }
 
     rt::Frame FramePrincipale;
@@ -54,7 +54,7 @@ public:
 
 protected:
     void onResize() override {
-        scorrino::DisponiBarre(*this, FramePrincipale, VScroll1, HScroll1, FrameBuco, Precisione::Doppia);
+        scorrino::disponiBarre(*this, FramePrincipale, VScroll1, HScroll1, FrameBuco, Precisione::Doppia);
     }
 };
 

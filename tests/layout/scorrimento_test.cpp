@@ -144,7 +144,7 @@ struct CasoCorsa {
     int16_t singola, doppia;
 };
 
-TEST(CorsaBarra, SiCalcolaNellaPrecisioneDellaFinestra) {
+TEST(corsaBarra, SiCalcolaNellaPrecisioneDellaFinestra) {
     const CasoCorsa casi[] = {
         {600, 500, 132, 132},  // (600 - (950 - 600)) / 1.9 = 131.58
         {300, 500, -184, -184},
@@ -153,18 +153,18 @@ TEST(CorsaBarra, SiCalcolaNellaPrecisioneDellaFinestra) {
         {0, 0, 0, 0},
     };
     for (const CasoCorsa& c : casi) {
-        EXPECT_EQ(scorrino::CorsaBarra(c.contenuto, c.interno, Precisione::Singola), c.singola)
+        EXPECT_EQ(scorrino::corsaBarra(c.contenuto, c.interno, Precisione::Singola), c.singola)
             << c.contenuto << " in " << c.interno;
-        EXPECT_EQ(scorrino::CorsaBarra(c.contenuto, c.interno, Precisione::Doppia), c.doppia)
+        EXPECT_EQ(scorrino::corsaBarra(c.contenuto, c.interno, Precisione::Doppia), c.doppia)
             << c.contenuto << " in " << c.interno;
     }
 }
 
-TEST(CorsaBarra, OltreISediciBitFallisceConOverflow) {
+TEST(corsaBarra, OltreISediciBitFallisceConOverflow) {
     for (Precisione p : {Precisione::Singola, Precisione::Doppia}) {
         for (double contenuto : {70000.0, -70000.0}) {
             try {
-                scorrino::CorsaBarra(contenuto, 3000, p);
+                scorrino::corsaBarra(contenuto, 3000, p);
                 ADD_FAILURE() << contenuto << " in 3000 gave a range";
             } catch (const rt::Failure& f) {
                 EXPECT_EQ(f.code(), rt::codes::Overflow) << contenuto << " in 3000";
