@@ -71,7 +71,7 @@ struct Programma : banco::Programma<Giocatore> {
     // (one second, at most one move) keep it out.
     void classifica(bool lenta) {
         for (int n = 1; n <= 10; ++n) {
-            const QString s = scorrino::SezioneGiocatore(n);
+            const QString s = scorrino::sezioneGiocatore(n);
             store.save(kApp, s, QStringLiteral("Nome"), QStringLiteral("Giocatore %1").arg(n));
             store.save(kApp, s, QStringLiteral("Mosse"), rt::textOf(int32_t(lenta ? 100 + n : n % 2)));
             store.save(kApp, s, QStringLiteral("Data"), rt::textOf(QDateTime(QDate(2026, 1, n), QTime(9, n, 0))));
@@ -84,7 +84,7 @@ struct Programma : banco::Programma<Giocatore> {
         }
         if (finestra) {
             scorrino::Classifica& c = finestra->classifica;
-            c.SogliaMosse(c.LeggiClassifica(store, kApp));
+            c.sogliaMosse(c.leggiClassifica(store, kApp));
         }
     }
 

@@ -108,7 +108,7 @@ struct Cartella {
 
 Slots leggi(const Cartella& c, Classifica& classifica) {
     rt::SettingsStore store(c.dir.path());
-    classifica.LeggiClassifica(store, kApp);
+    classifica.leggiClassifica(store, kApp);
     Slots s;
     for (size_t n = 1; n <= 10; ++n)
         s[n] = {classifica.NomiClassifica[n], classifica.MosseClassifica[n], classifica.DateClassifica[n],

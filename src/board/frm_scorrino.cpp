@@ -48,7 +48,7 @@ std::unique_ptr<rt::Image> immagineNumero(QWidget* finestra) {
 
 }  // namespace
 
-rt::FormDesign FrmScorrino::Disegno() {
+rt::FormDesign FrmScorrino::disegno() {
     registraRisorse();
     rt::FormDesign d;
     d.caption = kTitoloApplicazione;
@@ -60,7 +60,7 @@ rt::FormDesign FrmScorrino::Disegno() {
 }
 
 FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
-    : rt::Form(platform, Disegno()),
+    : rt::Form(platform, disegno()),
       PictureStampa(clientArea()),
       PictContenitore(PictureStampa.clientArea()),
       PictCasella(templateCasella(clientArea()), [this] { return std::make_unique<rt::PictureBox>(clientArea()); }),
@@ -109,7 +109,7 @@ void FrmScorrino::onLoad() {
     setWindowState(rt::kStateNormal);
     tavola.Colonne = 4;
     tavola.Righe = 4;
-    LeggiImpostazioni(platform().store(), Applicazione, Sezione, *this, modulo_, NomeGiocatore);
+    leggiImpostazioni(platform().store(), Applicazione, Sezione, *this, modulo_, NomeGiocatore);
     if (modulo_.Modo > 2 || modulo_.Modo < 0) modulo_.Modo = ModoNumeri;
     modulo_.Continua = true;
     MostraClassifica();
@@ -162,7 +162,7 @@ void FrmScorrino::AdattaFinestra() {
 void FrmScorrino::MostraClassifica() { classifica.MostraClassifica(platform(), modulo_, Applicazione); }
 
 void FrmScorrino::onCloseRequest(rt::CloseKind) {
-    SalvaImpostazioni(platform(), Applicazione, Sezione, *this, modulo_, NomeGiocatore);
+    salvaImpostazioni(platform(), Applicazione, Sezione, *this, modulo_, NomeGiocatore);
 }
 
 // ---------------------------------------------------------------------------
@@ -218,7 +218,7 @@ void FrmScorrino::ControllaSoluzione() {
     tavola.SecondiGioco = tavola.SecondiGioco + float(tavola.DecimiGioco) / 10.0f;
     const QString testo = QStringLiteral("L'hai risolto in ") + rt::textOf(tavola.SecondiGioco) +
                           QStringLiteral(" secondi e ") + rt::textOf(tavola.ContaMosse) + QStringLiteral(" mosse");
-    if (classifica.Entra(tavola.SecondiGioco, tavola.ContaMosse)) {
+    if (classifica.entra(tavola.SecondiGioco, tavola.ContaMosse)) {
         const QString domanda = testo + QLatin1Char('\r') + QStringLiteral("Bene, sei nei primi 10.") +
                                 QLatin1Char('\r') + QStringLiteral("Immetti il tuo nome per la classifica.");
         // A result that enters the table cannot be declined: Cancel asks again.

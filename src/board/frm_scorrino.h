@@ -21,7 +21,7 @@ public:
 
     // The window's design; the fault tests' helpers build a window of this
     // placement for the close routine to write.
-    static rt::FormDesign Disegno();
+    static rt::FormDesign disegno();
 
     // The window's resize handling, run by the runtime on every resize event.
     void Form_Resize();

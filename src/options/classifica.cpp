@@ -11,7 +11,7 @@ void Classifica::MostraClassifica(rt::Platform& platform, ModuloComune& modulo, 
     // What another copy of the game stored since this one last read the
     // store shows too, and counts for the thresholds.
     platform.store().refresh(applicazione);
-    const TabellaClassifica tabella = LeggiClassifica(platform.store(), applicazione);
+    const TabellaClassifica tabella = leggiClassifica(platform.store(), applicazione);
 
     // A fresh dialog for every showing: its load sets the option controls
     // from the settings, before the grid is filled.
@@ -19,10 +19,10 @@ void Classifica::MostraClassifica(rt::Platform& platform, ModuloComune& modulo, 
     dialogo.load();
 
     // The dialog is as wide as the grid's columns report, plus its margins.
-    dialogo.setWidth(RiempiGriglia(dialogo.Grid1, tabella));
+    dialogo.setWidth(riempiGriglia(dialogo.Grid1, tabella));
 
     platform.ui().showModal(dialogo);
-    SogliaMosse(tabella);
+    sogliaMosse(tabella);
 }
 
 }  // namespace scorrino

@@ -44,7 +44,7 @@ public:
     // The stored text of a date that reads in no form (the slot's date reads
     // as the date-time zero meanwhile), written back as it stands; empty for
     // a date that read.
-    std::array<QString, 11> DateIlleggibili;
+    std::array<QString, 11> dateIlleggibili;
 
     float TempoPeggiore = 0;
     int32_t MossePeggiori = 0;
@@ -56,15 +56,15 @@ public:
 
     // Reads the ten slots afresh and sets TempoPeggiore and ClassificaPiena;
     // gives the sorted working table of the named slots with its header.
-    TabellaClassifica LeggiClassifica(const rt::SettingsStore& store, const QString& applicazione);
+    TabellaClassifica leggiClassifica(const rt::SettingsStore& store, const QString& applicazione);
     // Writes the table into the dialog's grid, positions shared by ties;
     // gives the dialog's width from the grid's column widths.
-    static int32_t RiempiGriglia(rt::Grid& Grid1, const TabellaClassifica& tabella);
+    static int32_t riempiGriglia(rt::Grid& Grid1, const TabellaClassifica& tabella);
     // The moves threshold, once the dialog has closed.
-    void SogliaMosse(const TabellaClassifica& tabella);
+    void sogliaMosse(const TabellaClassifica& tabella);
     // Whether a finished game of that time and moves enters the table, by
     // the thresholds as they stand.
-    bool Entra(float secondi, int32_t mosse) const;
+    bool entra(float secondi, int32_t mosse) const;
 
     // Reads the table again, under the store's lock, and when the result
     // still enters it (another copy of the game may have entered results
@@ -78,10 +78,10 @@ public:
 
 private:
     // Puts the result into its slot of the table as read.
-    void Colloca(const QString& nome, int32_t mosse, const QDateTime& quando, float secondi);
+    void colloca(const QString& nome, int32_t mosse, const QDateTime& quando, float secondi);
 };
 
 // The name of the section of slot n.
-QString SezioneGiocatore(int n);
+QString sezioneGiocatore(int n);
 
 }  // namespace scorrino

@@ -44,7 +44,7 @@ std::unique_ptr<T> elemento(QWidget* contenitore) {
 
 }  // namespace
 
-rt::FormDesign FrmGrigliaMosse::Disegno() {
+rt::FormDesign FrmGrigliaMosse::disegno() {
     rt::FormDesign d;
     d.caption = QStringLiteral("Classifica dei primi 10");
     d.left = 510;
@@ -56,7 +56,7 @@ rt::FormDesign FrmGrigliaMosse::Disegno() {
     return d;
 }
 
-void FrmGrigliaMosse::PosizionaCornice(rt::Frame& principale, rt::ScrollBar& verticale, rt::ScrollBar& orizzontale,
+void FrmGrigliaMosse::posizionaCornice(rt::Frame& principale, rt::ScrollBar& verticale, rt::ScrollBar& orizzontale,
                                        rt::Frame& buco) {
     verticale.move(8280, 4800, 255, 1215);
     orizzontale.move(5880, 6120, 1695, 255);
@@ -65,7 +65,7 @@ void FrmGrigliaMosse::PosizionaCornice(rt::Frame& principale, rt::ScrollBar& ver
 }
 
 FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
-    : rt::Form(platform, Disegno()),
+    : rt::Form(platform, disegno()),
       FramePrincipale(clientArea()),
       Grid1(FramePrincipale.clientArea(), disegnoGriglia()),
       OptGioco(elemento<rt::OptionButton>(FramePrincipale.clientArea()),
@@ -96,7 +96,7 @@ FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
     carattere.setStyleHint(QFont::SansSerif);
     widget()->setFont(carattere);
 
-    PosizionaCornice(FramePrincipale, VScroll1, HScroll1, FrameBuco);
+    posizionaCornice(FramePrincipale, VScroll1, HScroll1, FrameBuco);
     Grid1.move(0, 0, 6735, 3255);
 
     OptGioco(0).setCaption(QStringLiteral("Gioco con numeri"));
@@ -137,7 +137,7 @@ FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
     FrameFile.move(3360, 3240, 4455, 2895);
     TxtFile.move(120, 240, 3375, 285);
     CmdSfoglia.move(3600, 195, 800, 375);
-    Img.move(120, 600, LarghezzaAnteprima, AltezzaAnteprima);
+    Img.move(120, 600, kLarghezzaAnteprima, kAltezzaAnteprima);
     Img.setStretch(true);
 
     // Array elements made after element 0 start hidden; at design all show.
@@ -194,7 +194,7 @@ void FrmGrigliaMosse::onLoad() {
     TxtFile.setText(modulo_.FileImmagine);
 
     CmdFine.setVisible(modulo_.Continua);
-    AbilitaFile(modulo_.Modo == ModoImmagine);
+    abilitaFile(modulo_.Modo == ModoImmagine);
     LblColore(0).setBackColor(modulo_.ColoreSfondo);
     LblColore(1).setBackColor(modulo_.ColoreBordo);
 }
@@ -213,7 +213,7 @@ void FrmGrigliaMosse::onCloseRequest(rt::CloseKind kind) {
 
 // ---------------------------------------------------------------------------
 
-void FrmGrigliaMosse::AbilitaFile(bool abilita) {
+void FrmGrigliaMosse::abilitaFile(bool abilita) {
     FrameFile.setEnabled(abilita);
     CmdSfoglia.setEnabled(abilita);
     TxtFile.setEnabled(abilita);
@@ -224,7 +224,7 @@ void FrmGrigliaMosse::AbilitaFile(bool abilita) {
 void FrmGrigliaMosse::OptGioco_Click(int index) {
     if (caricamento_) return;
     modulo_.Modo = int16_t(index);
-    AbilitaFile(modulo_.Modo == ModoImmagine);
+    abilitaFile(modulo_.Modo == ModoImmagine);
 }
 
 void FrmGrigliaMosse::CheckVarie_Click(int index) {
@@ -277,8 +277,8 @@ void FrmGrigliaMosse::TxtFile_Change() {
     rt::FailureTrap trappola;
     trappola.run([&] { Img.setVisible(false); });
     trappola.run([&] {
-        Img.setWidth(LarghezzaAnteprima);
-        Img.setHeight(AltezzaAnteprima);
+        Img.setWidth(kLarghezzaAnteprima);
+        Img.setHeight(kAltezzaAnteprima);
     });
     if (!rt::fileExists(nome)) {
         trappola.run([&] { Img.setPicture(rt::Picture()); });
@@ -288,8 +288,8 @@ void FrmGrigliaMosse::TxtFile_Change() {
     // The preview is decoded at the size the box shows, not the file's:
     // a photograph of many megapixels must not stall each keystroke.
     const qreal scala = Img.widget()->devicePixelRatioF();
-    const QSize riquadro(qRound(rt::pixelsFromTwips(LarghezzaAnteprima) * scala),
-                         qRound(rt::pixelsFromTwips(AltezzaAnteprima) * scala));
+    const QSize riquadro(qRound(rt::pixelsFromTwips(kLarghezzaAnteprima) * scala),
+                         qRound(rt::pixelsFromTwips(kAltezzaAnteprima) * scala));
     const bool caricata = trappola.run([&] { Img.setPicture(rt::loadPictureScaled(nome, riquadro)); });
     if (!caricata && trappola.code() == rt::codes::InvalidPicture) {
         messaggio(trappola.description());
@@ -298,7 +298,7 @@ void FrmGrigliaMosse::TxtFile_Change() {
         trappola.run([&] { Img.setPicture(rt::Picture()); });
     } else {
         // A failure here leaves the preview at the box size.
-        trappola.run([&] { AdattaImmagine(Img, LarghezzaAnteprima, AltezzaAnteprima); });
+        trappola.run([&] { AdattaImmagine(Img, kLarghezzaAnteprima, kAltezzaAnteprima); });
     }
     trappola.run([&] { Img.setVisible(true); });
 }
@@ -327,15 +327,15 @@ void FrmGrigliaMosse::ScegliFile(QString& nomeFile, const QString& cartellaInizi
     nomeFile = ComDlg.fileName();
 }
 
-int32_t& FrmGrigliaMosse::Colore(int index) { return index == 0 ? modulo_.ColoreSfondo : modulo_.ColoreBordo; }
+int32_t& FrmGrigliaMosse::colore(int index) { return index == 0 ? modulo_.ColoreSfondo : modulo_.ColoreBordo; }
 
 void FrmGrigliaMosse::CmdColore_Click(int index) {
-    ComDlg.setColor(Colore(index));
+    ComDlg.setColor(colore(index));
     ComDlg.setFlags(kFlagsColore);
     rt::FailureTrap trappola;
     if (!trappola.run([&] { ComDlg.showColor(); }) && trappola.code() == rt::codes::Cancel) return;
-    Colore(index) = ComDlg.color();
-    LblColore(index).setBackColor(Colore(index));
+    colore(index) = ComDlg.color();
+    LblColore(index).setBackColor(colore(index));
 }
 
 }  // namespace scorrino

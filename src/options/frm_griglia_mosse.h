@@ -24,14 +24,14 @@ public:
     // The window's design, and the design places of the frame that holds
     // every control and of the bars and the filler that scroll it; the
     // layout suite builds a window like this one from them.
-    static rt::FormDesign Disegno();
-    static void PosizionaCornice(rt::Frame& principale, rt::ScrollBar& verticale, rt::ScrollBar& orizzontale,
+    static rt::FormDesign disegno();
+    static void posizionaCornice(rt::Frame& principale, rt::ScrollBar& verticale, rt::ScrollBar& orizzontale,
                                  rt::Frame& buco);
 
     // The preview box: the design size of Img, which every change of the
     // path gives it again before the picture is fitted in.
-    static constexpr int32_t LarghezzaAnteprima = 4215;
-    static constexpr int32_t AltezzaAnteprima = 1815;
+    static constexpr int32_t kLarghezzaAnteprima = 4215;
+    static constexpr int32_t kAltezzaAnteprima = 1815;
 
     // Controls, declared from the bottom of the drawing order up: the window
     // shows VScroll1 above FrameBuco above HScroll1 above FramePrincipale.
@@ -69,8 +69,8 @@ private:
 
     // Enables or greys the picture group: the frame, the browse button, the
     // path and the two switches that only the picture mode uses.
-    void AbilitaFile(bool abilita);
-    int32_t& Colore(int index);
+    void abilitaFile(bool abilita);
+    int32_t& colore(int index);
     void messaggio(const QString& testo);
 
     ModuloComune& modulo_;

@@ -8,10 +8,10 @@
 
 namespace scorrino {
 
-void LeggiImpostazioni(rt::SettingsStore& store, const QString& app, const QString& sezione, rt::Form& finestra,
+void leggiImpostazioni(rt::SettingsStore& store, const QString& app, const QString& sezione, rt::Form& finestra,
                        ModuloComune& modulo, QString& nomeGiocatore) {
     auto piazza = [&](const QString& chiave, double attuale, auto imposta) {
-        const float valore = LeggiValore(store, app, sezione, chiave, rt::textOf(float(attuale)), rt::floatFromText);
+        const float valore = leggiValore(store, app, sezione, chiave, rt::textOf(float(attuale)), rt::floatFromText);
         // A value the window refuses (a negative size) leaves it as it was.
         rt::passOver([&] { imposta(valore); });
     };
@@ -23,14 +23,14 @@ void LeggiImpostazioni(rt::SettingsStore& store, const QString& app, const QStri
     // was stored by another desktop) is brought onto a screen.
     finestra.keepOnScreen();
     nomeGiocatore = store.read(app, sezione, kChiaveNome, QString());
-    modulo.Modo = LeggiValore(store, app, sezione, kChiaveModo, kDefaultModo, rt::int16FromText);
-    modulo.Varie = LeggiValore(store, app, sezione, kChiaveVarie, kDefaultVarie, rt::int16FromText);
+    modulo.Modo = leggiValore(store, app, sezione, kChiaveModo, kDefaultModo, rt::int16FromText);
+    modulo.Varie = leggiValore(store, app, sezione, kChiaveVarie, kDefaultVarie, rt::int16FromText);
     modulo.FileImmagine = store.read(app, sezione, kChiaveFile, QString());
-    modulo.ColoreSfondo = LeggiValore(store, app, sezione, kChiaveColoreSfondo, kDefaultColoreSfondo, rt::int32FromText);
-    modulo.ColoreBordo = LeggiValore(store, app, sezione, kChiaveColoreBordo, kDefaultColoreBordo, rt::int32FromText);
+    modulo.ColoreSfondo = leggiValore(store, app, sezione, kChiaveColoreSfondo, kDefaultColoreSfondo, rt::int32FromText);
+    modulo.ColoreBordo = leggiValore(store, app, sezione, kChiaveColoreBordo, kDefaultColoreBordo, rt::int32FromText);
 }
 
-void SalvaImpostazioni(rt::Platform& platform, const QString& app, const QString& sezione,
+void salvaImpostazioni(rt::Platform& platform, const QString& app, const QString& sezione,
                        const rt::Form& finestra, ModuloComune& modulo, const QString& nomeGiocatore) {
     rt::SettingsStore& store = platform.store();
     bool elimina = false;

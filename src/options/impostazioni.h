@@ -33,13 +33,13 @@ inline const QString kDefaultColoreBordo = QStringLiteral("9541184");   // red 6
 // Reads the ten keys in their order, each placement value applied to the
 // window at once. A value that does not convert to its variable's type reads
 // as that key's default.
-void LeggiImpostazioni(rt::SettingsStore& store, const QString& applicazione, const QString& sezione,
+void leggiImpostazioni(rt::SettingsStore& store, const QString& applicazione, const QString& sezione,
                        rt::Form& finestra, ModuloComune& modulo, QString& nomeGiocatore);
 
 // The close request of the game window: saves the placement (only in the
 // normal window state) and the options; with switch VarieElimina, which is
 // taken out of Varie first, asks whether to delete everything stored.
-void SalvaImpostazioni(rt::Platform& platform, const QString& applicazione, const QString& sezione,
+void salvaImpostazioni(rt::Platform& platform, const QString& applicazione, const QString& sezione,
                        const rt::Form& finestra, ModuloComune& modulo, const QString& nomeGiocatore);
 
 }  // namespace scorrino

@@ -8,7 +8,7 @@
 namespace scorrino {
 
 template <class Convert>
-auto LeggiValore(const rt::SettingsStore& store, const QString& app, const QString& sezione, const QString& chiave,
+auto leggiValore(const rt::SettingsStore& store, const QString& app, const QString& sezione, const QString& chiave,
                  const QString& predefinito, Convert converti) {
     const QString testo = store.read(app, sezione, chiave, predefinito);
     try {

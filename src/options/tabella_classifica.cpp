@@ -70,19 +70,19 @@ QDateTime leggiData(const rt::SettingsStore& store, const QString& app, const QS
 
 }  // namespace
 
-QString SezioneGiocatore(int n) { return QStringLiteral("Giocatori\\") + QString::number(n); }
+QString sezioneGiocatore(int n) { return QStringLiteral("Giocatori\\") + QString::number(n); }
 
-TabellaClassifica Classifica::LeggiClassifica(const rt::SettingsStore& store, const QString& app) {
+TabellaClassifica Classifica::leggiClassifica(const rt::SettingsStore& store, const QString& app) {
     TabellaClassifica t;
     ClassificaPiena = true;
     TempoPeggiore = 0;
     for (int n = 1; n <= 10; ++n) {
-        const QString sezione = SezioneGiocatore(n);
+        const QString sezione = sezioneGiocatore(n);
         NomiClassifica[size_t(n)] = store.read(app, sezione, kNome, QString());
-        MosseClassifica[size_t(n)] = LeggiValore(store, app, sezione, kMosse, QStringLiteral("0"), rt::int32FromText);
-        DateClassifica[size_t(n)] = leggiData(store, app, sezione, DateIlleggibili[size_t(n)]);
-        float decimi = LeggiValore(store, app, sezione, kDecimi, QStringLiteral("0"), rt::floatFromText);
-        const float secondi = LeggiValore(store, app, sezione, kSecondi, QStringLiteral("0"), rt::floatFromText);
+        MosseClassifica[size_t(n)] = leggiValore(store, app, sezione, kMosse, QStringLiteral("0"), rt::int32FromText);
+        DateClassifica[size_t(n)] = leggiData(store, app, sezione, dateIlleggibili[size_t(n)]);
+        float decimi = leggiValore(store, app, sezione, kDecimi, QStringLiteral("0"), rt::floatFromText);
+        const float secondi = leggiValore(store, app, sezione, kSecondi, QStringLiteral("0"), rt::floatFromText);
         if (decimi > 10 || decimi < 0) decimi = 0;
         decimi = float(rt::toByte(decimi));
         float& tempo = TempiClassifica[size_t(n)];
@@ -131,7 +131,7 @@ TabellaClassifica Classifica::LeggiClassifica(const rt::SettingsStore& store, co
     return t;
 }
 
-int32_t Classifica::RiempiGriglia(rt::Grid& Grid1, const TabellaClassifica& t) {
+int32_t Classifica::riempiGriglia(rt::Grid& Grid1, const TabellaClassifica& t) {
     // The first setting of a width is the showing's first touch of the grid.
     const std::array<std::pair<int, double>, 6> larghezze = {
         {{0, 1150}, {2, 1000}, {1, 2200}, {3, 800}, {4, 1400}, {5, 1000}}};
@@ -178,13 +178,13 @@ int32_t Classifica::RiempiGriglia(rt::Grid& Grid1, const TabellaClassifica& t) {
     return larghezza + 580;
 }
 
-void Classifica::SogliaMosse(const TabellaClassifica& tabella) {
+void Classifica::sogliaMosse(const TabellaClassifica& tabella) {
     MossePeggiori = LimiteMassimo;
     if (ClassificaPiena && tabella.k >= 1)
         MossePeggiori = std::get<int32_t>(tabella.righe[size_t(tabella.k)][kMosseCol]);
 }
 
-bool Classifica::Entra(float secondi, int32_t mosse) const {
+bool Classifica::entra(float secondi, int32_t mosse) const {
     return secondi < TempoPeggiore || (secondi == TempoPeggiore && mosse < MossePeggiori);
 }
 
@@ -195,13 +195,13 @@ bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app
     // as the store holds it now, and written before any other copy can
     // change it, so that neither copy writes over the other's results.
     return store.update(app, [&] {
-        SogliaMosse(LeggiClassifica(store, app));
-        if (Entra(secondi, mosse)) Colloca(nome, mosse, quando, secondi);
+        sogliaMosse(leggiClassifica(store, app));
+        if (entra(secondi, mosse)) colloca(nome, mosse, quando, secondi);
         return SalvaClassifica(store, app);
     });
 }
 
-void Classifica::Colloca(const QString& nome, int32_t mosse, const QDateTime& quando, float secondi) {
+void Classifica::colloca(const QString& nome, int32_t mosse, const QDateTime& quando, float secondi) {
     int slot = 0;
     if (!ClassificaPiena) {
         for (int n = 1; n <= 10 && slot == 0; ++n)
@@ -228,7 +228,7 @@ void Classifica::Colloca(const QString& nome, int32_t mosse, const QDateTime& qu
         MosseClassifica[size_t(slot)] = mosse;
         // The store keeps whole seconds: the table holds what it will read back.
         DateClassifica[size_t(slot)] = quando.addMSecs(-quando.time().msec());
-        DateIlleggibili[size_t(slot)].clear();
+        dateIlleggibili[size_t(slot)].clear();
         TempiClassifica[size_t(slot)] = secondi;
     }
 }
@@ -236,7 +236,7 @@ void Classifica::Colloca(const QString& nome, int32_t mosse, const QDateTime& qu
 bool Classifica::SalvaClassifica(rt::SettingsStore& store, const QString& app) {
     for (int n = 1; n <= 10; ++n) {
         if (NomiClassifica[size_t(n)].isEmpty()) continue;
-        const QString sezione = SezioneGiocatore(n);
+        const QString sezione = sezioneGiocatore(n);
         float tempo = TempiClassifica[size_t(n)];
         // A slot read without a time is written back without one.
         if (tempo == float(LimiteMassimo)) tempo = 0;
@@ -244,7 +244,7 @@ bool Classifica::SalvaClassifica(rt::SettingsStore& store, const QString& app) {
         const float decimi = (tempo - intero) * 10.0f;
         store.save(app, sezione, kNome, NomiClassifica[size_t(n)]);
         store.save(app, sezione, kMosse, rt::textOf(MosseClassifica[size_t(n)]));
-        const QString& illeggibile = DateIlleggibili[size_t(n)];
+        const QString& illeggibile = dateIlleggibili[size_t(n)];
         store.save(app, sezione, kData, illeggibile.isEmpty() ? rt::textOf(DateClassifica[size_t(n)]) : illeggibile);
         store.save(app, sezione, kSecondi, rt::textOf(intero));
         store.save(app, sezione, kDecimi, rt::textOf(rt::toInt32(decimi)));

@@ -29,7 +29,7 @@ TEST_F(Partita, EmptyStoreReadsTheDesignPlacement) {
     FrmScorrino f(ps.platform, ps.modulo);
     ps.modulo.Modo = 7;
     QString nome = QStringLiteral("prima");
-    LeggiImpostazioni(ps.store, ps.app, kForm, f, ps.modulo, nome);
+    leggiImpostazioni(ps.store, ps.app, kForm, f, ps.modulo, nome);
     EXPECT_EQ(f.left(), 405);
     EXPECT_EQ(f.top(), 750);
     EXPECT_EQ(f.width(), 6300);

@@ -157,7 +157,7 @@ TEST_P(CartellaBloccata, WhatTheRunHeldIsWrittenOnceTheFolderCanBeWrittenAgain) 
     {
         rt::SettingsStore dopo(ps.dir.path());
         Classifica letta;
-        letta.LeggiClassifica(dopo, ps.app);
+        letta.leggiClassifica(dopo, ps.app);
         std::multiset<QString> nomi;
         for (size_t n = 1; n <= 10; ++n)
             if (!letta.NomiClassifica[n].isEmpty()) nomi.insert(letta.NomiClassifica[n]);

@@ -64,15 +64,15 @@ int main(int argc, char** argv) {
     rt::Platform platform(nessuno, store);
     // The game window's design placement; never shown, it only gives the
     // close routine a window in the normal state whose placement to write.
-    rt::Form finestra(platform, scorrino::FrmScorrino::Disegno());
+    rt::Form finestra(platform, scorrino::FrmScorrino::disegno());
     scorrino::ModuloComune modulo;
     scorrino::Classifica classifica;
 
     // As the dialog reads the table before a game.
     store.refresh(kApp);
-    const scorrino::TabellaClassifica tabella = classifica.LeggiClassifica(store, kApp);
-    classifica.SogliaMosse(tabella);
-    riporta("letto " + std::to_string(tabella.k) + (classifica.Entra(secondi, mosse) ? " 1" : " 0"));
+    const scorrino::TabellaClassifica tabella = classifica.leggiClassifica(store, kApp);
+    classifica.sogliaMosse(tabella);
+    riporta("letto " + std::to_string(tabella.k) + (classifica.entra(secondi, mosse) ? " 1" : " 0"));
 
     for (std::string comando; std::getline(std::cin, comando);) {
         if (comando == "inserisci") {
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
             riporta(ok ? "inserito 1" : "inserito 0");
         } else if (comando.rfind("chiudi ", 0) == 0) {
             modulo.Modo = int16_t(std::atoi(comando.c_str() + 7));
-            scorrino::SalvaImpostazioni(platform, kApp, kForm, finestra, modulo, nome);
+            scorrino::salvaImpostazioni(platform, kApp, kForm, finestra, modulo, nome);
             riporta("chiuso");
         } else if (comando == "fine") {
             break;

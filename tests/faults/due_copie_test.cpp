@@ -116,7 +116,7 @@ std::string elenco(const std::map<int, QString>& nomi) {
 }
 
 void risultato(rt::SettingsStore& store, int slot, const QString& nome, int mosse, int secondi) {
-    const QString sezione = scorrino::SezioneGiocatore(slot);
+    const QString sezione = scorrino::sezioneGiocatore(slot);
     store.save(kApp, sezione, QStringLiteral("Nome"), nome);
     store.save(kApp, sezione, QStringLiteral("Mosse"), QString::number(mosse));
     store.save(kApp, sezione, QStringLiteral("Data"), QStringLiteral("01/12/2026 10:00:00"));

@@ -2,7 +2,7 @@
 // on the real settings store, as the game does it. Each generation enters a
 // result through the ranking's own InserisciRisultato (which writes the
 // whole table and flushes it) and then writes section "Form" through the
-// game window's close routine SalvaImpostazioni (which flushes again). The
+// game window's close routine salvaImpostazioni (which flushes again). The
 // test kills it at a random moment and looks at what the store holds.
 //
 //   salva_ciclo <folder> <name length> [generations]
@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
     rt::Platform platform(nessuno, store);
     // The game window's design placement; never shown, it only gives the
     // close routine a window in the normal state whose placement to write.
-    rt::Form finestra(platform, scorrino::FrmScorrino::Disegno());
+    rt::Form finestra(platform, scorrino::FrmScorrino::disegno());
     scorrino::ModuloComune modulo;
     scorrino::Classifica classifica;
 
-    classifica.LeggiClassifica(store, faults::kApp);
+    classifica.leggiClassifica(store, faults::kApp);
     int32_t g = 0;
     for (int n = 1; n <= 10; ++n)
         if (!classifica.NomiClassifica[size_t(n)].isEmpty()) g = std::max(g, classifica.MosseClassifica[size_t(n)]);
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         }
         // The thresholds come from the table as it stands, as the dialog
         // reads it before every game.
-        classifica.LeggiClassifica(store, faults::kApp);
+        classifica.leggiClassifica(store, faults::kApp);
         const QString nome = faults::nomeDi(g, lunghezza);
         if (!classifica.InserisciRisultato(store, faults::kApp, nome, faults::mosseDi(g), faults::dataDi(g),
                                            faults::tempoDi(g))) {
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         }
         riporta("classifica", g);
         faults::impostaModulo(modulo, g);
-        scorrino::SalvaImpostazioni(platform, faults::kApp, faults::kForm, finestra, modulo, nome);
+        scorrino::salvaImpostazioni(platform, faults::kApp, faults::kForm, finestra, modulo, nome);
         riporta("form", g);
     }
     return 0;

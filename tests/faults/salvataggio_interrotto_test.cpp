@@ -141,7 +141,7 @@ struct Generazioni {
 
     rt::SettingsStore store(cartella);
     scorrino::Classifica classifica;
-    classifica.LeggiClassifica(store, kApp);
+    classifica.leggiClassifica(store, kApp);
     int32_t r = 0;
     int nominati = 0;
     for (int n = 1; n <= 10; ++n) {

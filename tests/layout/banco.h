@@ -38,12 +38,12 @@ protected:
 class FinestraDialogo : public rt::Form {
 public:
     explicit FinestraDialogo(rt::Platform& platform)
-        : rt::Form(platform, scorrino::FrmGrigliaMosse::Disegno()),
+        : rt::Form(platform, scorrino::FrmGrigliaMosse::disegno()),
           FramePrincipale(clientArea()),
           HScroll1(clientArea(), rt::ScrollBar::Orientation::Horizontal),
           FrameBuco(clientArea()),
           VScroll1(clientArea(), rt::ScrollBar::Orientation::Vertical) {
-        scorrino::FrmGrigliaMosse::PosizionaCornice(FramePrincipale, VScroll1, HScroll1, FrameBuco);
+        scorrino::FrmGrigliaMosse::posizionaCornice(FramePrincipale, VScroll1, HScroll1, FrameBuco);
         scorrino::collegaBarre(VScroll1, HScroll1, FramePrincipale);
     }
 

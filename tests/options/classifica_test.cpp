@@ -31,7 +31,7 @@ struct Risultato {
 class ClassificaTest : public ::testing::Test {
 protected:
     void scrivi(int slot, const Risultato& r) {
-        const QString s = SezioneGiocatore(slot);
+        const QString s = sezioneGiocatore(slot);
         if (!r.nome.isNull()) stato.stored(s, QStringLiteral("Nome"), r.nome);
         if (!r.mosse.isNull()) stato.stored(s, QStringLiteral("Mosse"), r.mosse);
         if (!r.data.isNull()) stato.stored(s, QStringLiteral("Data"), r.data);
@@ -40,7 +40,7 @@ protected:
     }
     static QDateTime quando(int giorno) { return QDateTime(QDate(2026, 12, giorno), QTime(10, 0, 0)); }
     static QString data(int giorno) { return rt::textOf(quando(giorno)); }
-    TabellaClassifica leggi() { return classifica.LeggiClassifica(stato.store, ProgramState::app); }
+    TabellaClassifica leggi() { return classifica.leggiClassifica(stato.store, ProgramState::app); }
     static QString nome(const TabellaClassifica& t, int r) { return std::get<QString>(t.righe[size_t(r)][0]); }
     static int32_t mosse(const TabellaClassifica& t, int r) { return std::get<int32_t>(t.righe[size_t(r)][1]); }
 
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ClassificaTest, NewStoreGivesOnlyTheHeaderAndThresholdsThatLetEveryGameIn) {
     const TabellaClassifica t = leggi();
-    classifica.SogliaMosse(t);
+    classifica.sogliaMosse(t);
     EXPECT_EQ(t.k, 0);
     EXPECT_EQ(std::get<QString>(t.righe[0][0]), QStringLiteral("   Nome"));
     EXPECT_EQ(std::get<QString>(t.righe[0][1]), QStringLiteral(" Mosse"));
@@ -128,7 +128,7 @@ TEST_F(ClassificaTest, FullTableThresholdsComeFromTheLastSortedRow) {
     for (int n = 1; n <= 10; ++n)
         scrivi(n, {QStringLiteral("G%1").arg(n), QString::number(100 + n), data(n), QString::number(10 + n % 5), "0"});
     const TabellaClassifica t = leggi();
-    classifica.SogliaMosse(t);
+    classifica.sogliaMosse(t);
     EXPECT_TRUE(classifica.ClassificaPiena);
     EXPECT_EQ(t.k, 10);
     EXPECT_FLOAT_EQ(classifica.TempoPeggiore, 14.0f);
@@ -148,7 +148,7 @@ TEST_F(ClassificaTest, FirstResultGoesToSlotOneAndWritesOnlyItsSection) {
     EXPECT_FALSE(stato.hasKey("Giocatori\\2", "Nome"));
 
     Classifica poi;
-    poi.LeggiClassifica(stato.store, ProgramState::app);
+    poi.leggiClassifica(stato.store, ProgramState::app);
     EXPECT_EQ(poi.NomiClassifica[1], "Marta");
     EXPECT_FLOAT_EQ(poi.TempiClassifica[1], 12.3f);
     EXPECT_EQ(poi.DateClassifica[1], QDateTime(QDate(2026, 12, 21), QTime(18, 30, 15)));
@@ -203,7 +203,7 @@ TEST_F(ClassificaTest, ANameOfAnyCharactersIsStoredUnchangedAndTouchesNoOtherKey
     leggi();
     ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, strano, 77, quando(5), 33.3f));
     Classifica poi;
-    const TabellaClassifica t = poi.LeggiClassifica(stato.store, ProgramState::app);
+    const TabellaClassifica t = poi.leggiClassifica(stato.store, ProgramState::app);
     ASSERT_EQ(t.k, 1);
     EXPECT_EQ(poi.NomiClassifica[1], strano);
     EXPECT_TRUE(poi.NomiClassifica[2].isEmpty());
@@ -222,7 +222,7 @@ TEST_P(LocaleClassificaTest, WrittenResultsReadBackTheSame) {
     ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Lia", 98, quando, 7.9f));
     ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Ugo", 32767, quando, 1234.5f));
     Classifica poi;
-    const TabellaClassifica t = poi.LeggiClassifica(stato.store, ProgramState::app);
+    const TabellaClassifica t = poi.leggiClassifica(stato.store, ProgramState::app);
     ASSERT_EQ(t.k, 2);
     EXPECT_FLOAT_EQ(poi.TempiClassifica[1], 7.9f);
     EXPECT_FLOAT_EQ(poi.TempiClassifica[2], 1234.5f);
@@ -240,7 +240,7 @@ TEST_F(ClassificaTest, AStoreThatCannotBeWrittenReportsIt) {
     // not even root.
     ASSERT_TRUE(QDir().mkpath(stato.store.filePath(ProgramState::app)));
     rt::SettingsStore bloccato(stato.dir.path());
-    classifica.LeggiClassifica(bloccato, ProgramState::app);
+    classifica.leggiClassifica(bloccato, ProgramState::app);
     EXPECT_FALSE(classifica.InserisciRisultato(bloccato, ProgramState::app, "Ada", 10, quando(1), 5.0f));
 }
 
@@ -290,7 +290,7 @@ TEST_P(TabellaPienaTest, TheResultMustBeatTheTenStoredNow) {
                                               GetParam().secondi));
     EXPECT_EQ(stato.read("Giocatori\\5", "Nome"), QString::fromUtf8(GetParam().slot5));
     EXPECT_EQ(stato.read("Giocatori\\8", "Nome"), QString::fromUtf8(GetParam().slot8));
-    for (int n : {1, 2, 3, 4, 6, 7, 9, 10}) EXPECT_EQ(stato.read(SezioneGiocatore(n), "Nome"), QStringLiteral("G%1").arg(n));
+    for (int n : {1, 2, 3, 4, 6, 7, 9, 10}) EXPECT_EQ(stato.read(sezioneGiocatore(n), "Nome"), QStringLiteral("G%1").arg(n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, TabellaPienaTest,
@@ -316,7 +316,7 @@ TEST_F(ClassificaTest, ADateThatReadsInNoFormIsWrittenBackAsItStands) {
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Classifica poi;
-    poi.LeggiClassifica(stato.store, ProgramState::app);
+    poi.leggiClassifica(stato.store, ProgramState::app);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     EXPECT_EQ(poi.DateClassifica[2], QDateTime(QDate(2026, 6, 5), QTime(14, 5, 9)));
     EXPECT_EQ(poi.DateClassifica[1], rt::dateTimeZero());
@@ -338,7 +338,7 @@ TEST_F(ClassificaTest, ADateWrittenUnderAnotherLocaleKeepsItsDayAndIsRewrittenIn
     ASSERT_TRUE(scritto);
     EXPECT_EQ(data1, QStringLiteral("12/31/2026 2:21:57 AM"));
     Classifica poi;
-    poi.LeggiClassifica(stato.store, ProgramState::app);
+    poi.leggiClassifica(stato.store, ProgramState::app);
     EXPECT_EQ(poi.DateClassifica[1], atteso) << "read back under it_IT";
 }
 

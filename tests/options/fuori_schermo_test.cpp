@@ -91,7 +91,7 @@ protected:
     }
     void leggi(rt::Form& f) {
         QString nome;
-        scorrino::LeggiImpostazioni(state.store, ProgramState::app, QStringLiteral("Form"), f, state.modulo, nome);
+        scorrino::leggiImpostazioni(state.store, ProgramState::app, QStringLiteral("Form"), f, state.modulo, nome);
     }
     ProgramState state;
 };

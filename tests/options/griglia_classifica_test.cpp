@@ -80,7 +80,7 @@ protected:
     GrigliaClassifica() { impostazioniIniziali(ps.modulo); }
 
     void scrivi(const Risultato& r) {
-        const QString s = SezioneGiocatore(r.slot);
+        const QString s = sezioneGiocatore(r.slot);
         if (!r.nome.isNull()) ps.stored(s, QStringLiteral("Nome"), r.nome);
         if (!r.mosse.isNull()) ps.stored(s, QStringLiteral("Mosse"), r.mosse);
         if (!r.data.isNull()) ps.stored(s, QStringLiteral("Data"), r.data);

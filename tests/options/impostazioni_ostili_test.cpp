@@ -259,8 +259,8 @@ struct Lettura {
             QDir().mkpath(QFileInfo(percorsoIni(dir.path())).path());
             EXPECT_TRUE(QFile::copy(sorgente, percorsoIni(dir.path()))) << sorgente.toStdString();
         }
-        LeggiImpostazioni(store, kApp, kForm, finestra, modulo, nome);
-        classifica.LeggiClassifica(store, kApp);
+        leggiImpostazioni(store, kApp, kForm, finestra, modulo, nome);
+        classifica.leggiClassifica(store, kApp);
     }
     Impostazioni impostazioni() const { return Impostazioni::di(finestra, modulo, nome); }
     QString ini() const { return percorsoIni(dir.path()); }

@@ -271,7 +271,7 @@ TEST_F(Salvataggio, SwitchTwoIsTakenOutAndAsksBeforeDeleting) {
             Corsa dopo(qui.path());
             FrmScorrino lettura(dopo.platform, dopo.modulo);
             QString nome = QStringLiteral("?");
-            LeggiImpostazioni(dopo.store, kApp, kForm, lettura, dopo.modulo, nome);
+            leggiImpostazioni(dopo.store, kApp, kForm, lettura, dopo.modulo, nome);
             EXPECT_EQ(lettura.left(), 405);
             EXPECT_EQ(lettura.top(), 750);
             EXPECT_EQ(lettura.width(), 6300);
