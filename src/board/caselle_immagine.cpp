@@ -21,7 +21,7 @@ bool divisibile(const rt::Picture& figura, const Tavola& t) {
 
 }  // namespace
 
-void FrmScorrino::PassoImmagine() {
+void FrmScorrino::passoImmagine() {
     rt::FailureTrap trappola;
     trappola.run([&] { PictContenitore.setPicture(rt::loadPicture(modulo_.FileImmagine)); });
     if (trappola.code() != 0) {
@@ -85,7 +85,7 @@ void FrmScorrino::DimensioniContenitore(int32_t& larghezza, int32_t& altezza) {
     PictContenitore.setBorderStyle(bordo);
 }
 
-void FrmScorrino::DimensioneCaselleImmagine() {
+void FrmScorrino::dimensioneCaselleImmagine() {
     int32_t pw = 0, ph = 0;
     DimensioniContenitore(pw, ph);
     const int32_t tw = pw / tavola.Colonne;
@@ -94,7 +94,7 @@ void FrmScorrino::DimensioneCaselleImmagine() {
     tavola.AltezzaCasella = rt::toInt32(rt::twipsFromPixels(th));
 }
 
-void FrmScorrino::PezzoImmagine(int16_t i, int j, int k) {
+void FrmScorrino::pezzoImmagine(int16_t i, int j, int k) {
     rt::PictureBox& casella = PictCasella(i);
     const double l = tavola.LarghezzaCasella, a = tavola.AltezzaCasella;
     // Source and target have the same size: the piece is copied pixel for pixel.

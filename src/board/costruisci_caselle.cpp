@@ -11,13 +11,13 @@ void FrmScorrino::CostruisciCaselle() {
     t.NumeroCasella.crea(t.Colonne, t.Righe);
     PictCasella(0).setPicture(rt::Picture());
     // A picture that cannot be used falls back to the numbered tiles here.
-    if (modulo_.Modo == ModoImmagine) PassoImmagine();
+    if (modulo_.Modo == ModoImmagine) passoImmagine();
     ScaricaCaselle();
     PictContenitore.setBackColor(modulo_.ColoreSfondo);
     if (modulo_.Modo == ModoNumeriPiccoli) {
         costruisciTemplatePiccolo();
     } else if (modulo_.Modo == ModoImmagine) {
-        DimensioneCaselleImmagine();
+        dimensioneCaselleImmagine();
     } else {
         t.LarghezzaCasella = rt::toInt32(ImgNum(0).width());
         t.AltezzaCasella = rt::toInt32(ImgNum(0).height());
@@ -75,7 +75,7 @@ void FrmScorrino::immagineCasella(int16_t i, int j, int k) {
         casella.paintPicture(ImgNum(i).picture(), 0, 0, tavola.LarghezzaCasella, tavola.AltezzaCasella);
         casella.setPicture(casella.image());
     } else {
-        PezzoImmagine(i, j, k);
+        pezzoImmagine(i, j, k);
     }
 }
 

@@ -86,7 +86,7 @@ FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
     collegaBarre(VScroll1, HScroll1, PictureStampa);
     rt::applyTabOrder({&PictureStampa, &FrameBuco, &HScroll1, &VScroll1, &PictCasella(0), &PictContenitore});
 
-    Timer1.tick = [this] { tavola.Tick(); };
+    Timer1.tick = [this] { tavola.tick(); };
     PictContenitore.events.click = [this] { PictContenitore_Click(); };
     PictCasella.mouseDown = [this](int index, int, int, float, float) { PictCasella_MouseDown(index); };
     PictCasella.click = [this](int index) { PictCasella_Click(index); };
@@ -208,7 +208,7 @@ void FrmScorrino::PictCasella_KeyDown(int, int keyCode) { MuoviDaTastiera(int16_
 // Solved board and the next game
 
 void FrmScorrino::ControllaSoluzione() {
-    if (!tavola.Risolta()) return;
+    if (!tavola.risolta()) return;
     Timer1.setInterval(0);
     PictCasella(tavola.Colonne * tavola.Righe).setVisible(true);
     if (tavola.SecondiGioco < 1) {

@@ -82,10 +82,10 @@ private:
     void immagineCasella(int16_t i, int j, int k);
     // The picture mode's steps: load (and shrink) the picture, the tile size
     // from it, and each tile's piece.
-    void PassoImmagine();
+    void passoImmagine();
     void DimensioniContenitore(int32_t& larghezza, int32_t& altezza);
-    void DimensioneCaselleImmagine();
-    void PezzoImmagine(int16_t i, int j, int k);
+    void dimensioneCaselleImmagine();
+    void pezzoImmagine(int16_t i, int j, int k);
 
     ModuloComune& modulo_;
 };

@@ -102,7 +102,7 @@ void Tavola::Mischia() {
     vista_.impostaTitolo(QStringLiteral("Il tempo parte alla prima mossa."));
 }
 
-void Tavola::Tick() {
+void Tavola::tick() {
     DecimiGioco = uint8_t(DecimiGioco + 1);
     if (DecimiGioco == 10) {
         DecimiGioco = 0;
@@ -111,7 +111,7 @@ void Tavola::Tick() {
     }
 }
 
-bool Tavola::Risolta() const {
+bool Tavola::risolta() const {
     int16_t conta = 0;
     for (int r = 1; r <= Righe; ++r)
         for (int c = 1; c <= Colonne; ++c)

@@ -78,9 +78,9 @@ public:
     void ProvaMossa();
     bool DirezioneCasella(int16_t n);
     void Mischia();
-    void Tick();  // one tick of the clock
+    void tick();  // one tick of the clock
     // Whether every cell holds its reading-order number.
-    bool Risolta() const;
+    bool risolta() const;
     // The text of the running clock in the title.
     QString titoloOrologio() const;
 

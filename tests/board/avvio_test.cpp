@@ -70,7 +70,7 @@ TEST_F(Partita, EmptyStoreStartsAReadyGameWithTheDefaults) {
     EXPECT_EQ(f.Timer1.interval(), 0) << "the clock runs before the first move";
     EXPECT_EQ(f.PictCasella.count(), 17);
     EXPECT_TRUE(tavolaInOrdine(f));
-    EXPECT_FALSE(f.tavola.Risolta()) << "800 random moves left the board solved";
+    EXPECT_FALSE(f.tavola.risolta()) << "800 random moves left the board solved";
     EXPECT_EQ(f.widget()->focusWidget(), f.PictCasella(1).widget()) << "tile 1 should have the focus";
     EXPECT_EQ(f.PictContenitore.backColor(), 3972085);
     EXPECT_EQ(f.PictureStampa.backColor(), 9541184);

@@ -108,7 +108,7 @@ struct FinePartita : Partita {
             muovi(MossaDestra);
         }
         ASSERT_EQ(frm->tavola.ContaMosse, mosse - 1);
-        ASSERT_FALSE(frm->tavola.Risolta());
+        ASSERT_FALSE(frm->tavola.risolta());
         for (int i = 0; i < ticks; ++i) frm->Timer1.tick();
     }
 
@@ -147,7 +147,7 @@ TEST_F(FinePartita, TheEmptyCellBackInItsCornerWithTilesOutOfPlaceIsNoSolvedBoar
         for (Qt::Key k : giro) ASSERT_TRUE(tasto(f, k));
         ASSERT_EQ(vuota(f.tavola).c, 4);
         ASSERT_EQ(vuota(f.tavola).r, 4);
-        EXPECT_FALSE(f.tavola.Risolta()) << disegno(f.tavola);
+        EXPECT_FALSE(f.tavola.risolta()) << disegno(f.tavola);
         EXPECT_EQ(f.Timer1.interval(), 100) << "the game ended with tiles out of place";
         EXPECT_EQ(f.caption(), f.tavola.TitoloBase + QStringLiteral(" 0 Sec."));
         EXPECT_FALSE(f.PictCasella(16).visible()) << "the last tile was shown on an unsolved board";
@@ -427,7 +427,7 @@ TEST_P(FineGioco, UnloadsTheWindowSavesTheSettingsAndTheHandlerTouchesNothingAft
     EXPECT_EQ(f.PictCasella(15).borderStyle(), 1) << "a control of the unloaded window was touched";
     // Nothing of the next game was prepared, nothing rebuilt for the new mode.
     EXPECT_TRUE(f.tavola.PartitaPronta);
-    EXPECT_TRUE(f.tavola.Risolta());
+    EXPECT_TRUE(f.tavola.risolta());
     EXPECT_EQ(f.tavola.LarghezzaCasella, 1500);
     EXPECT_EQ(ps.read(kForm, QStringLiteral("Nome")), QStringLiteral("Zeno"));
     EXPECT_EQ(ps.read(kForm, QStringLiteral("Modo")), QStringLiteral("1"));
@@ -534,7 +534,7 @@ TEST_P(ProssimaPartita, RebuildsTheTilesOnlyWhenTheModeChangesOrIsThePicture) {
             EXPECT_TRUE(f.tavola.PartitaPronta);
             EXPECT_EQ(f.tavola.ContaMosse, 0);
             EXPECT_TRUE(tavolaInOrdine(f));
-            EXPECT_FALSE(f.tavola.Risolta());
+            EXPECT_FALSE(f.tavola.risolta());
         }
     }
     f.unload();

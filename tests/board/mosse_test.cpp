@@ -162,7 +162,7 @@ TEST_F(Mosse, DiagonalOrDistantTileMovesNothingAndRunsNoSolvedTest) {
             EXPECT_EQ(f.PictCasella(n).borderStyle(), 0);
             EXPECT_EQ(f.tavola.ContaMosse, 0);
             EXPECT_EQ(f.Timer1.interval(), 0);
-            EXPECT_TRUE(f.tavola.Risolta());
+            EXPECT_TRUE(f.tavola.risolta());
             EXPECT_TRUE(tavolaInOrdine(f));
         }
     }
@@ -228,7 +228,7 @@ TEST_F(Mosse, OtherKeysDoNothing) {
         ASSERT_TRUE(tasto(f, k, Qt::ShiftModifier));
     }
     EXPECT_EQ(f.tavola.ContaMosse, 0);
-    EXPECT_TRUE(f.tavola.Risolta());
+    EXPECT_TRUE(f.tavola.risolta());
     EXPECT_TRUE(ps.ui.log.isEmpty()) << "a key ran the solved test: " << ps.ui.log.join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -283,7 +283,7 @@ TEST_F(Mosse, SolvedBoardShowsTheResultAndTheNextGameStarts) {
         EXPECT_EQ(f.PictCasella.count(), 17);
         EXPECT_EQ(f.PictCasella(15).borderStyle(), 0);
         EXPECT_TRUE(tavolaInOrdine(f));
-        EXPECT_FALSE(f.tavola.Risolta());
+        EXPECT_FALSE(f.tavola.risolta());
         EXPECT_EQ(f.widget()->focusWidget(), f.PictCasella(1).widget());
     }
 }

@@ -312,14 +312,14 @@ TEST_F(Modello, MovesBeforeTheGameIsReadyStartNoClock) {
 
 TEST_F(Modello, TicksCountTenthsAndShowWholeSeconds) {
     const QString base = t.TitoloBase;
-    for (int i = 1; i <= 9; ++i) t.Tick();
+    for (int i = 1; i <= 9; ++i) t.tick();
     EXPECT_TRUE(vista.titoli.isEmpty()) << "the title changed before a whole second";
     EXPECT_EQ(t.DecimiGioco, 9);
-    t.Tick();
+    t.tick();
     EXPECT_EQ(vista.titoli, QStringList{base + QStringLiteral(" 1 Sec.")});
     EXPECT_EQ(t.SecondiGioco, 1);
     EXPECT_EQ(t.DecimiGioco, 0);
-    for (int i = 11; i <= 25; ++i) t.Tick();
+    for (int i = 11; i <= 25; ++i) t.tick();
     EXPECT_EQ(t.SecondiGioco, 2);
     EXPECT_EQ(t.DecimiGioco, 5);
     EXPECT_EQ(vista.titoli, QStringList({base + QStringLiteral(" 1 Sec."), base + QStringLiteral(" 2 Sec.")}));
@@ -373,7 +373,7 @@ TEST_F(Modello, SolvedOnlyInReadingOrder) {
             Scambia(cella(k.scambio.first), cella(k.scambio.second));
         }
         ASSERT_EQ(vista.mosse.size(), k.mosse.size()) << "a move of the case was refused";
-        EXPECT_EQ(t.Risolta(), k.risolta) << disegno();
+        EXPECT_EQ(t.risolta(), k.risolta) << disegno();
         vista.mosse.clear();
     }
 }
