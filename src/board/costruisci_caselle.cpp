@@ -15,7 +15,7 @@ void FrmScorrino::CostruisciCaselle() {
     ScaricaCaselle();
     PictContenitore.setBackColor(modulo_.ColoreSfondo);
     if (modulo_.Modo == ModoNumeriPiccoli) {
-        costruisciTemplatePiccolo();
+        costruisciModelloPiccolo();
     } else if (modulo_.Modo == ModoImmagine) {
         dimensioneCaselleImmagine();
     } else {
@@ -56,7 +56,7 @@ void FrmScorrino::ScaricaCaselle() {
 }
 
 // The small tiles start from a blank tile painted at the small size.
-void FrmScorrino::costruisciTemplatePiccolo() {
+void FrmScorrino::costruisciModelloPiccolo() {
     Tavola& t = tavola;
     t.LarghezzaCasella = rt::toInt32(ImgNum(0).width() / 1.25);
     t.AltezzaCasella = rt::toInt32(ImgNum(0).height() / 1.25);

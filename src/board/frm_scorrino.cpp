@@ -17,7 +17,7 @@ namespace scorrino {
 
 namespace {
 
-std::unique_ptr<rt::PictureBox> templateCasella(QWidget* finestra) {
+std::unique_ptr<rt::PictureBox> modelloCasella(QWidget* finestra) {
     auto t = std::make_unique<rt::PictureBox>(finestra);
     t->setBorderStyle(0);
     t->setVisible(false);
@@ -63,7 +63,7 @@ FrmScorrino::FrmScorrino(rt::Platform& platform, ModuloComune& modulo)
     : rt::Form(platform, disegno()),
       PictureStampa(clientArea()),
       PictContenitore(PictureStampa.clientArea()),
-      PictCasella(templateCasella(clientArea()), [this] { return std::make_unique<rt::PictureBox>(clientArea()); }),
+      PictCasella(modelloCasella(clientArea()), [this] { return std::make_unique<rt::PictureBox>(clientArea()); }),
       ImgNum(immagineNumero(clientArea()), [this] { return std::make_unique<rt::Image>(clientArea()); }),
       Img(clientArea()),
       FrameBuco(clientArea()),

@@ -78,7 +78,7 @@ private:
     void PictCasella_KeyDown(int index, int keyCode);
 
     // The steps of the build that differ by mode.
-    void costruisciTemplatePiccolo();
+    void costruisciModelloPiccolo();
     void immagineCasella(int16_t i, int j, int k);
     // The picture mode's steps: load (and shrink) the picture, the tile size
     // from it, and each tile's piece.

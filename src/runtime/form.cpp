@@ -207,10 +207,10 @@ constexpr int kTitleBarPixels = 20;
 
 bool Form::placeOnScreen() {
     if (state_ != kStateNormal || !platform_.placesWindows()) return false;
-    const int titolo = frame().top() > 0 ? frame().top() : kTitleBarPixels;
-    const QPoint dove = reachablePlace(QRect(position_, outer_), titolo, platform_.screenAreas());
-    if (dove == position_) return false;
-    position_ = dove;
+    const int titleBar = frame().top() > 0 ? frame().top() : kTitleBarPixels;
+    const QPoint place = reachablePlace(QRect(position_, outer_), titleBar, platform_.screenAreas());
+    if (place == position_) return false;
+    position_ = place;
     return true;
 }
 
@@ -254,8 +254,8 @@ void Form::applyPlacement() {
 // size of its own keeps the window manager from taking the base size for
 // one. At a whole scale every size is a whole number of steps already.
 void Form::matchSizeSteps() {
-    const qreal scala = window_->devicePixelRatio();
-    if (scala == std::floor(scala)) return;
+    const qreal scale = window_->devicePixelRatio();
+    if (scale == std::floor(scale)) return;
     window_->setMinimumSize(1, 1);
     window_->setBaseSize(client_);
 }

@@ -189,9 +189,9 @@ Picture PictureBox::image() const {
     // area shows exactly that picture: hand it over shared instead of
     // composing a copy, which for a camera photograph costs as much time as
     // decoding it and as much memory again.
-    const QImage& figura = picture_.image();
-    if (drawing_.isNull() && !figura.isNull() && !figura.hasAlphaChannel() && figura.size() == box_->client->size())
-        return Picture(figura);
+    const QImage& shown = picture_.image();
+    if (drawing_.isNull() && !shown.isNull() && !shown.hasAlphaChannel() && shown.size() == box_->client->size())
+        return Picture(shown);
     QImage out(box_->client->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     out.fill(colorFromValue(backColor_));
     QPainter p(&out);

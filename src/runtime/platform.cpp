@@ -92,8 +92,8 @@ std::optional<QMargins> askWindowManager(QWindow& window, bool& unanswered) {
             // (Xft.dpi 144, QT_SCALE_FACTOR) makes larger. Converted as Qt
             // converts the frame it learns itself, so that a window's first
             // showing and every later one get the same client area.
-            const qreal scala = window.devicePixelRatio();
-            auto pixel = [scala](uint32_t n) { return qRound(qreal(n) / scala); };
+            const qreal scale = window.devicePixelRatio();
+            auto pixel = [scale](uint32_t n) { return qRound(qreal(n) / scale); };
             return QMargins(pixel(v[0]), pixel(v[2]), pixel(v[1]), pixel(v[3]));
         }
         if (deadline.hasExpired()) {
@@ -136,17 +136,17 @@ bool platformPlacesWindows(const QString& platformName) {
 }
 
 QPoint reachablePlace(const QRect& window, int title, const std::vector<QRect>& areas) {
-    const QRect barra(window.topLeft(), QSize(window.width(), std::clamp(title, 1, std::max(1, window.height()))));
-    if (areas.empty() || std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.intersects(barra); }))
+    const QRect titleBar(window.topLeft(), QSize(window.width(), std::clamp(title, 1, std::max(1, window.height()))));
+    if (areas.empty() || std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.intersects(titleBar); }))
         return window.topLeft();
     // The nearest screen is the one the title bar is nearest to.
-    auto distanza = [&](const QRect& a) {
-        const qint64 dx = std::max({qint64(a.left()) - barra.right(), qint64(barra.left()) - a.right(), qint64(0)});
-        const qint64 dy = std::max({qint64(a.top()) - barra.bottom(), qint64(barra.top()) - a.bottom(), qint64(0)});
+    auto distance = [&](const QRect& a) {
+        const qint64 dx = std::max({qint64(a.left()) - titleBar.right(), qint64(titleBar.left()) - a.right(), qint64(0)});
+        const qint64 dy = std::max({qint64(a.top()) - titleBar.bottom(), qint64(titleBar.top()) - a.bottom(), qint64(0)});
         return dx * dx + dy * dy;
     };
     const QRect a = *std::min_element(areas.begin(), areas.end(),
-                                      [&](const QRect& p, const QRect& q) { return distanza(p) < distanza(q); });
+                                      [&](const QRect& p, const QRect& q) { return distance(p) < distance(q); });
     const qint64 w = window.width(), h = window.height();
     // Across: the whole title bar on the screen, or, wider than it, the
     // window over all of it.
@@ -154,10 +154,10 @@ QPoint reachablePlace(const QRect& window, int title, const std::vector<QRect>& 
     const qint64 x1 = w <= a.width() ? a.left() + a.width() - w : a.left();
     // Down: the title bar on the screen, and as much of the window below it
     // as makes a third of the window's area.
-    const qint64 largo = std::min(w, qint64(a.width()));
-    const qint64 terzo = largo > 0 ? (w * h + 3 * largo - 1) / (3 * largo) : h;
-    const qint64 alto = std::min(std::max(qint64(barra.height()), terzo), qint64(a.height()));
-    const qint64 y0 = a.top(), y1 = a.top() + a.height() - alto;
+    const qint64 across = std::min(w, qint64(a.width()));
+    const qint64 third = across > 0 ? (w * h + 3 * across - 1) / (3 * across) : h;
+    const qint64 tall = std::min(std::max(qint64(titleBar.height()), third), qint64(a.height()));
+    const qint64 y0 = a.top(), y1 = a.top() + a.height() - tall;
     return QPoint(int(std::clamp(qint64(window.left()), x0, x1)), int(std::clamp(qint64(window.top()), y0, y1)));
 }
 
