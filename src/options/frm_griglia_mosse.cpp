@@ -6,6 +6,7 @@
 #include "runtime/platform.h"
 
 #include <QFont>
+#include <QScopedValueRollback>
 
 namespace scorrino {
 
@@ -173,11 +174,7 @@ void FrmGrigliaMosse::onLoad() {
     FramePrincipale.setTop(0);
 
     {
-        struct Caricamento {
-            bool& attivo;
-            explicit Caricamento(bool& a) : attivo(a) { attivo = true; }
-            ~Caricamento() { attivo = false; }
-        } caricamento(caricamento_);
+        const QScopedValueRollback caricamento(caricamento_, true);
         if (modulo_.Modo == ModoNumeri) {
             OptGioco(0).setValue(true);
         } else if (modulo_.Modo == ModoNumeriPiccoli) {

@@ -1,6 +1,7 @@
 #include "runtime/control.h"
 
 #include "runtime/failure.h"
+#include "runtime/raise_event.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,15 +55,6 @@ namespace {
 float twipsX(const QMouseEvent* e) { return float(twipsFromPixels(e->position().x())); }
 float twipsY(const QMouseEvent* e) { return float(twipsFromPixels(e->position().y())); }
 
-// The handler is copied before it runs: the control that holds it may be
-// destroyed by the handler itself.
-template <class Handler, class... Args>
-void raise(const Handler& handler, Args... args) {
-    if (!handler) return;
-    Handler copy = handler;
-    copy(args...);
-}
-
 }  // namespace
 
 EventBridge::EventBridge(Control* owner, ClickButtons buttons)
@@ -72,25 +64,25 @@ EventBridge::EventBridge(Control* owner, ClickButtons buttons)
 // gone (detached) once an earlier one returns.
 bool EventBridge::mousePress(QWidget*, QMouseEvent* e) {
     if (!events_) return false;
-    raise(events_->mouseDown, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e), twipsY(e));
+    raiseEvent(events_->mouseDown, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e), twipsY(e));
     return events_ != nullptr;
 }
 
 bool EventBridge::mouseRelease(QWidget* w, QMouseEvent* e) {
     if (!events_) return false;
-    raise(events_->mouseUp, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e), twipsY(e));
+    raiseEvent(events_->mouseUp, mouseButtonCode(e->button()), shiftState(e->modifiers()), twipsX(e), twipsY(e));
     if (!events_) return false;
     // A click is a press and a release of a clicking button on the same
     // control (the release goes to the control that took the press).
     const bool clicking = e->button() == Qt::LeftButton ||
                           (e->button() == Qt::RightButton && buttons_ == ClickButtons::LeftAndRight);
-    if (clicking && w->rect().contains(e->position().toPoint())) raise(events_->click);
+    if (clicking && w->rect().contains(e->position().toPoint())) raiseEvent(events_->click);
     return events_ != nullptr;
 }
 
 bool EventBridge::keyPress(QKeyEvent* e) {
     if (!events_) return false;
-    raise(events_->keyDown, virtualKeyCode(e->key()), shiftState(e->modifiers()));
+    raiseEvent(events_->keyDown, virtualKeyCode(e->key()), shiftState(e->modifiers()));
     return events_ != nullptr;
 }
 

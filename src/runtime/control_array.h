@@ -7,6 +7,7 @@
 // Nothing should keep an element across a rebuild: address it by index.
 
 #include "runtime/failure.h"
+#include "runtime/raise_event.h"
 
 #include <functional>
 #include <map>
@@ -59,10 +60,10 @@ public:
 private:
     // Each element forwards to the array's handler, which outlives it.
     void wire(T& element, int index) {
-        element.events.click = [this, index] { if (click) { auto h = click; h(index); } };
-        element.events.mouseDown = [this, index](int b, int s, float x, float y) { if (mouseDown) { auto h = mouseDown; h(index, b, s, x, y); } };
-        element.events.mouseUp = [this, index](int b, int s, float x, float y) { if (mouseUp) { auto h = mouseUp; h(index, b, s, x, y); } };
-        element.events.keyDown = [this, index](int k, int s) { if (keyDown) { auto h = keyDown; h(index, k, s); } };
+        element.events.click = [this, index] { raiseEvent(click, index); };
+        element.events.mouseDown = [this, index](int b, int s, float x, float y) { raiseEvent(mouseDown, index, b, s, x, y); };
+        element.events.mouseUp = [this, index](int b, int s, float x, float y) { raiseEvent(mouseUp, index, b, s, x, y); };
+        element.events.keyDown = [this, index](int k, int s) { raiseEvent(keyDown, index, k, s); };
     }
 
     Factory factory_;

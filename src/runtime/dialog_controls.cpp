@@ -1,6 +1,7 @@
 #include "runtime/dialog_controls.h"
 
 #include "runtime/failure.h"
+#include "runtime/raise_event.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,13 +19,6 @@
 namespace rt {
 
 namespace {
-
-// The handler is copied before it runs: it may destroy what holds it.
-void raise(const std::function<void()>& handler) {
-    if (!handler) return;
-    auto copy = handler;
-    copy();
-}
 
 // A check box or option button whose caption wraps within the control, as
 // the platform draws them: the indicator at the left, centred vertically,
@@ -112,7 +106,7 @@ OptionButton::OptionButton(QWidget* container, const QString& caption) : Control
     // button becoming selected. Clicking the selected button again is no
     // change and raises nothing.
     toggled_ = QObject::connect(button_, &QRadioButton::toggled, [this](bool on) {
-        if (on) raise(events.click);
+        if (on) raiseEvent(events.click);
     });
 }
 
@@ -151,7 +145,7 @@ public:
 CheckBox::CheckBox(QWidget* container, const QString& caption) : Control(new Widget(container)) {
     box_ = static_cast<Widget*>(widget());
     box_->setText(caption);
-    toggled_ = QObject::connect(box_, &QCheckBox::toggled, [this](bool) { raise(events.click); });
+    toggled_ = QObject::connect(box_, &QCheckBox::toggled, [this](bool) { raiseEvent(events.click); });
 }
 
 CheckBox::~CheckBox() { QObject::disconnect(toggled_); }
@@ -198,7 +192,7 @@ CommandButton::CommandButton(QWidget* container, const QString& caption)
     // A command button with the focus answers Enter itself, as on the
     // platform; Qt does so only inside its own dialogs unless told.
     button->setAutoDefault(true);
-    clicked_ = QObject::connect(button, &QPushButton::clicked, [this] { raise(events.click); });
+    clicked_ = QObject::connect(button, &QPushButton::clicked, [this] { raiseEvent(events.click); });
 }
 
 CommandButton::~CommandButton() { QObject::disconnect(clicked_); }
@@ -286,7 +280,7 @@ TextBox::TextBox(QWidget* container) : Control(new QLineEdit(container)) {
     edit_->setMaxLength(std::numeric_limits<int>::max());
     // textChanged comes for the player's edits and for a Text set by code,
     // and only when the text differs.
-    changed_ = QObject::connect(edit_, &QLineEdit::textChanged, [this](const QString&) { raise(change); });
+    changed_ = QObject::connect(edit_, &QLineEdit::textChanged, [this](const QString&) { raiseEvent(change); });
 }
 
 TextBox::~TextBox() { QObject::disconnect(changed_); }

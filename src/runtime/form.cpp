@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
 
@@ -282,11 +283,7 @@ void Form::show() {
     visible_ = true;
     if (first) dispatchedState_ = -1;  // the first showing always raises the resize event
     {
-        showing_ = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{showing_};
+        const QScopedValueRollback showing(showing_, true);
         // The native window first: where the window system tells the frame
         // in advance, the client area is sized from it before it appears.
         window_->winId();
@@ -347,11 +344,7 @@ void Form::dispatchResize() {
     if (client == dispatchedClient_ && state_ == dispatchedState_) return;
     dispatchedClient_ = client;
     dispatchedState_ = state_;
-    inResize_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inResize_};
+    const QScopedValueRollback inResize(inResize_, true);
     onResize();
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/picture_box.h"
 
 #include "runtime/failure.h"
+#include "runtime/raise_event.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -270,12 +271,7 @@ void Image::setStretch(bool on) {
 // ---------------------------------------------------------------------------
 
 Timer::Timer() : timer_(std::make_unique<QTimer>()) {
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-        if (tick) {
-            auto handler = tick;
-            handler();
-        }
-    });
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { raiseEvent(tick); });
 }
 
 void Timer::setInterval(int milliseconds) {

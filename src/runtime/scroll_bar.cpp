@@ -1,6 +1,7 @@
 #include "runtime/scroll_bar.h"
 
 #include "runtime/failure.h"
+#include "runtime/raise_event.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -53,10 +54,7 @@ ScrollBar::ScrollBar(QWidget* container, Orientation orientation)
     QObject::connect(bar_, &QScrollBar::sliderMoved, [this](int v) {
         if (syncing_) return;
         value_ = int16_t(v);
-        if (scroll) {
-            auto h = scroll;
-            h();
-        }
+        raiseEvent(scroll);
     });
     QObject::connect(bar_, &QScrollBar::sliderReleased, [this] {
         if (value_ != dragStart_) raiseChange();
@@ -77,12 +75,7 @@ void ScrollBar::applyRange() {
     syncing_ = false;
 }
 
-void ScrollBar::raiseChange() {
-    if (change) {
-        auto h = change;
-        h();
-    }
-}
+void ScrollBar::raiseChange() { raiseEvent(change); }
 
 void ScrollBar::setMin(int16_t value) {
     min_ = value;

@@ -1,5 +1,7 @@
 #include "runtime/session_signals.h"
 
+#include "runtime/raise_event.h"
+
 #include <QSocketNotifier>
 
 #include <array>
@@ -42,10 +44,7 @@ SessionSignals::SessionSignals(std::function<void()> arrived) : arrived_(std::mo
         char bytes[64];
         bool any = false;
         for (ssize_t n; (n = ::read(sockets_[1], bytes, sizeof bytes)) > 0;) any = true;
-        if (any && arrived_) {
-            auto handler = arrived_;
-            handler();
-        }
+        if (any) raiseEvent(arrived_);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
