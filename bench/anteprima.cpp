@@ -22,9 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,38 +32,15 @@
 namespace {
 
 // Nobody answers: the preview of a readable picture asks nothing.
-using NessunaDomanda = banco::GiocatoreMuto;
+using NessunaDomanda = testing_support::NobodyThere;
 
-// Smooth gradients and shapes under per-pixel noise: compresses like a
-// photograph, not like a flat test card.
-QImage fotografia(int w, int h, int grana) {
-    QImage img(w, h, QImage::Format_RGB32);
-    QRandomGenerator rumore(20240611);
-    for (int y = 0; y < h; ++y) {
-        auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int n = int(rumore.bounded(2 * grana + 1)) - grana;
-            riga[x] = qRgb(qBound(0, x * 255 / w + n, 255), qBound(0, y * 255 / h + n, 255),
-                           qBound(0, ((x + y) / 16) % 256 + n, 255));
-        }
-    }
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 40; ++i) {
-        p.setBrush(QColor::fromHsv(i * 9 % 360, 160, 200, 120));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPoint(int(rumore.bounded(w)), int(rumore.bounded(h))), 200 + i * 20, 150 + i * 15);
-    }
-    return img;
-}
-
-struct Banco {
-    explicit Banco(int grana) : store(cartella.path()), platform(risposte, store) {
+struct Banco : testing_support::ProgramStateOf<NessunaDomanda> {
+    explicit Banco(int grana) {
         // Two copies, so that every change of the path names a new file and
         // rebuilds the preview.
-        percorsi[0] = cartella.filePath(QStringLiteral("foto-a.jpg"));
-        percorsi[1] = cartella.filePath(QStringLiteral("foto-b.jpg"));
-        const QImage img = fotografia(6000, 4000, grana);
+        percorsi[0] = dir.filePath(QStringLiteral("foto-a.jpg"));
+        percorsi[1] = dir.filePath(QStringLiteral("foto-b.jpg"));
+        const QImage img = banco::fotografia(6000, 4000, grana);
         if (!img.save(percorsi[0], "JPEG", 85) || !QFile::copy(percorsi[0], percorsi[1])) {
             std::fprintf(stderr, "could not write the test picture\n");
             std::abort();
@@ -77,11 +51,6 @@ struct Banco {
         dialogo->load();
     }
 
-    QTemporaryDir cartella;
-    rt::SettingsStore store;
-    NessunaDomanda risposte;
-    rt::Platform platform;
-    scorrino::ModuloComune modulo;
     std::unique_ptr<scorrino::FrmGrigliaMosse> dialogo;
     QString percorsi[2];
 };

@@ -1,43 +1,24 @@
 #pragma once
 // What the benchmarks share: a player who stops the run at any prompt it
 // was not built for (a prompt would mean the figures measure something
-// else), the event loop's turn between two iterations, and the game window
-// loaded as at start over a store of its own.
+// else), the event loop's turn between two iterations, the game window
+// loaded as at start over a store of its own, and a photograph-like picture.
 
 #include "board/frm_scorrino.h"
-#include "comune/modulo_comune.h"
-#include "runtime/form.h"
-#include "runtime/interaction.h"
-#include "runtime/platform.h"
-#include "runtime/settings_store.h"
+#include "support/program_state.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace banco {
-
-class GiocatoreMuto : public rt::Interaction {
-public:
-    [[noreturn]] static void fallisci(const char* cosa) {
-        std::fprintf(stderr, "unexpected %s during the benchmark\n", cosa);
-        std::abort();
-    }
-    int messageBox(const QString& text, int, const QString&) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        fallisci("message box");
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { fallisci("input box"); }
-    std::optional<QString> openFile(const rt::FileRequest&) override { fallisci("file dialog"); }
-    std::optional<int32_t> chooseColour(int32_t, int) override { fallisci("colour dialog"); }
-    void showModal(rt::Form&) override { fallisci("modal window"); }
-};
 
 // The tiles a build destroys go when the event loop next runs; the loop
 // runs between two games, so it runs between two iterations here too.
@@ -69,22 +50,41 @@ inline void applicazione(const char* nome) {
 // needs something in the store or the platform first sets it in its own
 // constructor, then calls carica(); an end of the program aborts the run.
 template <class G>
-struct Programma {
-    Programma() : store(cartella.path()), platform(giocatore, store) {
-        platform.setEndHandler([] { std::abort(); });
+struct Programma : testing_support::ProgramStateOf<G> {
+    Programma() {
+        this->platform.setEndHandler([] { std::abort(); });
     }
     void carica() {
-        finestra = std::make_unique<scorrino::FrmScorrino>(platform, modulo);
+        finestra = std::make_unique<scorrino::FrmScorrino>(this->platform, this->modulo);
         finestra->load();
     }
 
-    QTemporaryDir cartella;
-    rt::SettingsStore store;
-    G giocatore;
-    rt::Platform platform;
-    scorrino::ModuloComune modulo;
     std::unique_ptr<scorrino::FrmScorrino> finestra;
 };
+
+// Smooth gradients and soft shapes under per-pixel noise of GRANA levels
+// either side: it compresses like a photograph (some MB as a JPEG), not like
+// a flat test card that the decoder would race through.
+inline QImage fotografia(int w, int h, int grana) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator rumore(20240611);
+    for (int y = 0; y < h; ++y) {
+        auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int n = int(rumore.bounded(2 * grana + 1)) - grana;
+            riga[x] = qRgb(qBound(0, x * 255 / w + n, 255), qBound(0, y * 255 / h + n, 255),
+                           qBound(0, ((x + y) / 16) % 256 + n, 255));
+        }
+    }
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 40; ++i) {
+        p.setBrush(QColor::fromHsv(i * 9 % 360, 160, 200, 120));
+        p.drawEllipse(QPoint(int(rumore.bounded(w)), int(rumore.bounded(h))), 200 + i * 20, 150 + i * 15);
+    }
+    return img;
+}
 
 // Whether the command line names the least time of every benchmark
 // (--benchmark_min_time), as CI does to run each one once at the smallest

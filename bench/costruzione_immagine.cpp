@@ -37,8 +37,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,34 +53,10 @@ constexpr double kByteDecodificati = double(kLarghezza) * kAltezza * 4;
 // The player starts every game from the dialog and sees no other prompt: a
 // message box means the picture did not load, and the figures would measure
 // something else.
-class Giocatore : public banco::GiocatoreMuto {
+class Giocatore : public testing_support::NobodyThere {
 public:
     void showModal(rt::Form& form) override { form.unload(rt::CloseKind::Program); }
 };
-
-// Smooth gradients and soft shapes under per-pixel noise of a few levels:
-// it compresses like a photograph (some MB at quality 90), not like a flat
-// test card that the decoder would race through.
-QImage fotografia(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    QRandomGenerator rumore(20240611);
-    for (int y = 0; y < h; ++y) {
-        auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int n = int(rumore.bounded(25)) - 12;
-            riga[x] = qRgb(qBound(0, x * 255 / w + n, 255), qBound(0, y * 255 / h + n, 255),
-                           qBound(0, ((x + y) / 16) % 256 + n, 255));
-        }
-    }
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 40; ++i) {
-        p.setBrush(QColor::fromHsv(i * 9 % 360, 160, 200, 120));
-        p.drawEllipse(QPoint(int(rumore.bounded(w)), int(rumore.bounded(h))), 200 + i * 20, 150 + i * 15);
-    }
-    return img;
-}
 
 // Kilobytes of a line of /proc/self/status ("VmHWM:", "VmRSS:").
 long statoKb(const char* chiave) {
@@ -118,8 +92,8 @@ double crescitaPicco(Passo&& passo) {
 struct Programma : banco::Programma<Giocatore> {
     Programma() {
         platform.setUsableScreenPixels(QRect(0, 0, 1280, 984));
-        percorso = cartella.filePath(QStringLiteral("foto.jpg"));
-        if (!fotografia(kLarghezza, kAltezza).save(percorso, "JPEG", 90)) {
+        percorso = dir.filePath(QStringLiteral("foto.jpg"));
+        if (!banco::fotografia(kLarghezza, kAltezza, 12).save(percorso, "JPEG", 90)) {
             std::fprintf(stderr, "could not write the test picture\n");
             std::abort();
         }

@@ -91,13 +91,7 @@ struct Programma : banco::Programma<Giocatore> {
     // The board one move from solved: tile 15 left of the empty corner.
     void unaMossaDallaFine() {
         scorrino::FrmScorrino& f = *finestra;
-        f.CostruisciCaselle();
-        f.PictCasella(16).setVisible(false);
-        f.tavola.MappaVuoto(4, 4) = 1;
-        f.tavola.ContaMosse = 0;
-        f.tavola.SecondiGioco = 0;
-        f.tavola.DecimiGioco = 0;
-        f.tavola.PartitaPronta = true;
+        testing_support::laySolved(f);
         f.tavola.Direzione = scorrino::MossaDestra;
         f.tavola.ProvaMossa();
         f.Timer1.setInterval(0);  // no tick may come in while the loop runs
@@ -111,7 +105,7 @@ Programma& programma() { return banco::programma<Programma>("dialogo_dopo_partit
 void BM_DialogoDopoPartita(benchmark::State& state) {
     Programma& p = programma();
     const bool entra = state.range(0) != 0;
-    Giocatore& g = p.giocatore;
+    Giocatore& g = p.ui;
     g.dialoghi = g.nomi = g.messaggi = 0;
     for (auto _ : state) {
         p.classifica(entra);

@@ -164,15 +164,8 @@ struct Partita : ::testing::Test {
     // Lays the tiles out solved, with the empty cell at the bottom right and
     // a game ready to be timed, as a shuffle that came out solved would.
     void risolta() {
-        FrmScorrino& f = *frm;
-        f.CostruisciCaselle();
-        f.PictCasella(16).setVisible(false);
-        f.tavola.MappaVuoto(4, 4) = 1;
-        f.tavola.ContaMosse = 0;
-        f.tavola.SecondiGioco = 0;
-        f.tavola.DecimiGioco = 0;
-        f.tavola.PartitaPronta = true;
-        f.PictCasella(1).setFocus();
+        testing_support::laySolved(*frm);
+        frm->PictCasella(1).setFocus();
     }
 
     // One move by the model, as the arrow keys would ask it.

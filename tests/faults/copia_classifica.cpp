@@ -18,7 +18,7 @@
 // with exit code 2 and the prompt on stderr.
 
 #include "board/frm_scorrino.h"
-#include "faults/programma.h"
+#include "support/program_state.h"
 #include "options/classifica.h"
 #include "options/impostazioni.h"
 #include "runtime/platform.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const auto limite = argc > 5 ? std::chrono::milliseconds(std::atol(argv[5])) : rt::SettingsStore::kLockBound;
 
     rt::SettingsStore store(cartella, limite);
-    faults::NessunGiocatore nessuno;
+    testing_support::NobodyThere nessuno;
     rt::Platform platform(nessuno, store);
     // The game window's design placement; never shown, it only gives the
     // close routine a window in the normal state whose placement to write.

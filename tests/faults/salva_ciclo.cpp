@@ -18,7 +18,7 @@
 
 #include "board/frm_scorrino.h"
 #include "faults/generazione.h"
-#include "faults/programma.h"
+#include "support/program_state.h"
 #include "options/impostazioni.h"
 #include "runtime/platform.h"
 #include "runtime/settings_store.h"
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const long generazioni = argc > 3 ? std::atol(argv[3]) : -1;
 
     rt::SettingsStore store(cartella);
-    faults::NessunGiocatore nessuno;
+    testing_support::NobodyThere nessuno;
     rt::Platform platform(nessuno, store);
     // The game window's design placement; never shown, it only gives the
     // close routine a window in the normal state whose placement to write.

@@ -12,7 +12,7 @@
 
 namespace testing_support {
 
-ProgramState::ProgramState() : store(dir.path()), platform(ui, store) {
+ProgramState::ProgramState() {
     platform.setEndHandler([] { throw ProgramEnded(); });
     platform.setUsableScreenPixels(QRect(0, 0, 1280, 984));
 }

@@ -3,12 +3,9 @@
 // folder, a scripted player, a platform with a fixed screen, and an end of
 // the program that throws instead of leaving the test.
 
-#include "comune/modulo_comune.h"
-#include "runtime/platform.h"
-#include "runtime/settings_store.h"
+#include "support/program_state.h"
 #include "support/scripted_interaction.h"
 
-#include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
 
@@ -21,18 +18,13 @@ struct ProgramEnded : std::runtime_error {
     ProgramEnded() : std::runtime_error("the program ended") {}
 };
 
-struct ProgramState {
+struct ProgramState : ProgramStateOf<ScriptedInteraction> {
     ProgramState();
     // Writes a value into the store as an earlier run would have left it.
     void stored(const QString& section, const QString& key, const QString& value);
     QString read(const QString& section, const QString& key) const;
     bool hasKey(const QString& section, const QString& key) const;
 
-    QTemporaryDir dir;
-    rt::SettingsStore store;
-    ScriptedInteraction ui;
-    rt::Platform platform;
-    scorrino::ModuloComune modulo;
     static inline const QString app = QStringLiteral("Nordavo\\Scorrino");
 };
 
