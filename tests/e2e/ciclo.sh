@@ -49,33 +49,14 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/comune.sh" || { echo "e2e FAILED: no comune.sh beside $0" >&2; exit 1; }
 
-bin=${1:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
-art_base=${2:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
-helper=${3:?usage: ciclo.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
-shift 3
-scenari=("$@")
-[ "${#scenari[@]}" -gt 0 ] || scenari=(ciclo modi classifica opzioni riavvio elimina sessione tastiera gestore scala fuori)
+leggi_argomenti "ciclo modi classifica opzioni riavvio elimina sessione tastiera gestore scala fuori" "$@"
 
-scen=setup
-art=$art_base
-log=/dev/null
-work=$(mktemp -d)
-xvfb_pid=
-prog_pid=
-wm_pid=
-trap cleanup EXIT
-casa_propria || { echo "e2e FAILED: could not make a home folder in $work" >&2; exit 1; }
+prepara_corsa cleanup
 
 fail() {
   echo "e2e $scen FAILED: $*" >&2
   mostra_uscita "$log"
-  [ -f "${ini:-}" ] && cp "$ini" "$art/Scorrino-at-failure.ini" 2>/dev/null
-  # The whole screen as it stood.
-  local root
-  root=$(xwininfo -root 2>/dev/null | awk '/Window id:/ { print $4 }')
-  [ -n "$root" ] && "$helper" foto "$root" "$art/schermo-al-fallimento.png" 2>/dev/null
-  echo "--- screenshots and settings in $art" >&2
-  exit 1
+  conserva_e_esci
 }
 
 controlla_strumenti Xvfb xdotool xwininfo xprop
@@ -172,42 +153,6 @@ foto() {
   "$helper" foto "$1" "$art/$(printf %02d "$n_foto")-$nome.png" || echo "could not keep the screenshot $nome" >&2
 }
 
-# A click in the middle of a control of the dialog, given at its design
-# place in twips (15 to a pixel) within FramePrincipale, which stands at 0,0.
-clic_controllo() {
-  local w=$1 l=$2 t=$3 larg=$4 alt=$5
-  xdotool mousemove --window "$w" $(((l + larg / 2) / 15)) $(((t + alt / 2) / 15)) click 1 ||
-    fail "xdotool could not click in the dialog"
-}
-# Option buttons and check boxes are clicked on their mark, at their left.
-clic_casella() {
-  local w=$1 l=$2 t=$3 alt=$4
-  xdotool mousemove --window "$w" $((l / 15 + 7)) $(((t + alt / 2) / 15)) click 1 || fail "xdotool could not click in the dialog"
-}
-inizia() { clic_controllo "$1" 120 3360 1000 375; }
-# "Fine gioco" lies low in the dialog: framed by a window manager, the
-# client area is lower than the content and the horizontal bar covers the
-# button. The player then scrolls the content to its end first: a click on
-# the vertical bar's track gives it the focus, End takes it to its Max,
-# which the program works out from the client area (the dialog's content
-# frame is 6255 twips tall).
-fine_gioco() {
-  local w=$1 su=0 ch
-  if [ -n "$wm_pid" ]; then
-    read -r _ _ _ ch <<<"$(client "$w")"
-    xdotool mousemove --window "$w" $((542 - fl - fr - 8)) 60 click 1 || fail "xdotool could not click the dialog's bar"
-    xdotool key End || fail "xdotool could not press End"
-    su=$(awk -v h="$ch" 'BEGIN { m = (6255 - (h * 15 * 1.9 - 6255)) / 1.9; if (m < 0) m = 0; printf "%d", int(int(m + 0.5) / 15 + 0.5) }')
-  fi
-  clic_controllo "$w" 2280 $((5760 - su * 15)) 900 375
-}
-modo() {
-  case $2 in
-    0) clic_casella "$1" 1200 3240 195 ;;
-    1) clic_casella "$1" 1200 3480 255 ;;
-    2) clic_casella "$1" 1200 3720 255 ;;
-  esac
-}
 ridimensiona() { clic_casella "$1" 120 3960 495; }
 elimina() { clic_casella "$1" 120 4440 495; }
 sensibile() { clic_casella "$1" 120 4920 300; }
@@ -225,11 +170,6 @@ scrivi_file() {
 meta() {
   local d=$(($1 - $2))
   if [ $((d % 2)) -eq 0 ]; then echo $((d / 2)); elif [ $(((d - 1) / 2 % 2)) -eq 0 ]; then echo $(((d - 1) / 2)); else echo $(((d + 1) / 2)); fi
-}
-# The client area of window W on the screen: "X Y W H".
-client() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x + 0, y + 0, w + 0, h + 0 }'
 }
 # Fails unless window W's frame stands at X,Y (pixels) and is OW by OH
 # outside: its client area is what the frame leaves, inside it.
@@ -267,27 +207,7 @@ sezione() { awk -v s="[$1]" '/^\[/ { dentro = ($0 == s); next } dentro && NF' "$
 risultato() { printf '%s\\Nome=%s\n%s\\Mosse=%s\n%s\\Data=%s\n%s\\Secondi=%s\n%s\\Decimi=%s\n' \
   "$1" "$2" "$1" "$3" "$1" "$4" "$1" "$5" "$1" "$6"; }
 
-# --- the board
-# Reads the board of window W with tiles of KIND into tavola, vicina (c r x
-# y of a tile beside the empty cell), dopo (the board once that tile has
-# moved) and sedici.
-tavola='' vicina='' dopo='' sedici='' lettura=''
-leggi_ora() {
-  lettura=$("$helper" tavola "$2" "$1" 2>&1) || return 1
-  tavola=$(sed -n 's/^tavola //p' <<<"$lettura")
-  vicina=$(sed -n 's/^vicina //p' <<<"$lettura")
-  dopo=$(sed -n 's/^dopo //p' <<<"$lettura")
-  sedici=$(sed -n 's/^sedici //p' <<<"$lettura")
-}
-leggi_tavola() { poll 20 leggi_ora "$1" "$2" || fail "could not read the board of $3: $lettura"; }
-
-# Waits until window W shows BOARD, no tile with a border (or BORDER) and tile
-# 16 hidden (or SIXTEEN).
-attendi_tavola() {
-  local w=$1 tipo=$2 attesa=$3 cosa=$4 bordo_atteso=${5:--} sedici_atteso=${6:-vuota} esito
-  esito=$("$helper" attendi "$tipo" "$w" "$attesa" 10 "$bordo_atteso" "$sedici_atteso" 2>&1) || fail "$cosa: $esito"
-}
-
+# --- the board (leggi_tavola, attendi_tavola, premi_soluzione: comune.sh)
 # Plays the game in window W (tiles of KIND) to the solved board: one arrow
 # key per move, each move checked on the board before the next key. The last
 # move solves the board and brings up the prompt or the message box, whose id
@@ -297,35 +217,31 @@ attendi_tavola() {
 # caller set inizio_partita before that first move.
 mosse=0 durata=0 esito_finestra='' titolo_fine='' inizio_partita=''
 gioca() {
-  local w=$1 tipo=$2 cosa=$3 gia=${4:-0} righe riga tasto attesa i=0
+  local w=$1 tipo=$2 cosa=$3 gia=${4:-0}
   leggi_tavola "$w" "$tipo" "$cosa"
   [ "$sedici" = vuota ] || fail "$cosa: tile 16 shows before the game"
   if [ "$gia" -eq 0 ]; then
     [ "$(titolo "$w")" = "Il tempo parte alla prima mossa." ] ||
       fail "$cosa: before the first move the title is \"$(titolo "$w")\""
   fi
-  mapfile -t righe < <("$helper" risolvi "$tavola")
-  [ "${#righe[@]}" -gt 0 ] || fail "$cosa: found no moves that solve $tavola"
-  echo "$cosa: board $tavola, solved in ${#righe[@]} moves"
-  xdotool windowfocus --sync "$w" || fail "xdotool could not give the game window the focus"
-  [ "$gia" -eq 0 ] && inizio_partita=$(date +%s.%N)
-  for riga in "${righe[@]}"; do
-    tasto=${riga%% *} attesa=${riga#* }
-    i=$((i + 1))
-    xdotool key "$tasto" || fail "xdotool could not press $tasto"
-    [ "$i" -eq "${#righe[@]}" ] && break
-    attendi_tavola "$w" "$tipo" "$attesa" "$cosa, move $i ($tasto)"
-    if [ "$i" -eq 1 ]; then
-      titolo "$w" | grep -Eq "$RE_OROLOGIO" || fail "$cosa: after the first move the title is \"$(titolo "$w")\""
-    fi
-    [ "$i" -eq 10 ] && foto "$w" "$cosa-in-gioco"
-  done
+  premi_soluzione "$w" "$tipo" "$cosa" durante_la_partita
+  [ "$gia" -eq 0 ] && inizio_partita=$inizio_mosse
+  echo "$cosa: board $tavola, solved in $mosse_premute moves"
   attendi_finestra esito_finestra "$RE_SCORRINO" 10 "name prompt or message box after the last move of $cosa"
   durata=$(awk -v a="$inizio_partita" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
-  mosse=$((i + gia))
+  mosse=$((mosse_premute + gia))
   titolo_fine=$(titolo "$w")
   echo "$titolo_fine" | grep -Eq "$RE_OROLOGIO" || fail "$cosa: once solved the title is \"$titolo_fine\""
   foto "$esito_finestra" "$cosa-risolto"
+}
+# After move I of gioca's game in window W: the clock shows from the first
+# move on, and the tenth move is kept as a screenshot.
+durante_la_partita() {
+  local w=$1 i=$2
+  if [ "$i" -eq 1 ]; then
+    titolo "$w" | grep -Eq "$RE_OROLOGIO" || fail "$cosa: after the first move the title is \"$(titolo "$w")\""
+  fi
+  if [ "$i" -eq 10 ]; then foto "$w" "$cosa-in-gioco"; fi
 }
 
 # Answers the name prompt with NAME (empty: takes the name it offers).
@@ -1044,17 +960,9 @@ scenario_fuori() {
   done
 }
 
-for scen in "${scenari[@]}"; do
-  declare -F "scenario_$scen" >/dev/null || fail "no scenario $scen"
-  art="$art_base/$scen"
-  mkdir -p "$art" "$work/$scen"
-  rm -f "$art"/*.png "$art"/*.ini "$art"/*.jpg "$art"/*.log
+prepara_scenario() {
   log="$art/scorrino.log"
   : >"$log"
   n_foto=0
-  inizio_scenario=$(date +%s.%N)
-  "scenario_$scen"
-  echo "$scen passed in $(awk -v a="$inizio_scenario" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
-done
-scen=all
-echo "e2e ${scenari[*]}: passed"
+}
+esegui_scenari ""

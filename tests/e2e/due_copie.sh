@@ -23,18 +23,8 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/comune.sh" || { echo "e2e FAILED: no comune.sh beside $0" >&2; exit 1; }
 
-bin=${1:?usage: due_copie.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
-art_base=${2:?usage: due_copie.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
-helper=${3:?usage: due_copie.sh SCORRINO ARTIFACTS TAVOLA_X [SCENARIO...]}
-shift 3
-scenari=("$@")
-[ "${#scenari[@]}" -gt 0 ] || scenari=(due locale)
+leggi_argomenti "due locale" "$@"
 
-scen=setup
-art=$art_base
-work=$(mktemp -d)
-xvfb_pid=
-prog_pid=
 ini=
 # The copies running, by the letter the scenario gives them.
 declare -A pid=()
@@ -43,19 +33,13 @@ termina() {
   for p in "${pid[@]}"; do kill "$p" 2>/dev/null; done
   cleanup
 }
-trap termina EXIT
-casa_propria || { echo "e2e FAILED: could not make a home folder in $work" >&2; exit 1; }
+prepara_corsa termina
 
 fail() {
   echo "e2e $scen FAILED: $*" >&2
   local c
   for c in "${!pid[@]}"; do mostra_uscita "$art/scorrino-$c.log"; done
-  [ -f "$ini" ] && cp "$ini" "$art/Scorrino-al-fallimento.ini" 2>/dev/null
-  local root
-  root=$(xwininfo -root 2>/dev/null | awk '/Window id:/ { print $4 }')
-  [ -n "$root" ] && "$helper" foto "$root" "$art/schermo-al-fallimento.png" 2>/dev/null
-  echo "--- screenshots and settings in $art" >&2
-  exit 1
+  conserva_e_esci
 }
 
 controlla_strumenti Xvfb xdotool xwininfo
@@ -94,15 +78,8 @@ attendi_fine() {
 }
 
 # Both copies stand at one place: a click goes to the window on top, so the
-# window is raised first. A control is given at its design place in twips
-# within the dialog's frame, which stands at 0,0.
-clic() {
-  local w=$1 x=$2 y=$3
-  xdotool windowraise "$w" mousemove --window "$w" "$x" "$y" click 1 || fail "xdotool could not click in $w"
-}
-inizia() { clic "$1" $(((120 + 500) / 15)) $(((3360 + 187) / 15)); }
-fine_gioco() { clic "$1" $(((2280 + 450) / 15)) $(((5760 + 187) / 15)); }
-numeri_piccoli() { clic "$1" $((1200 / 15 + 7)) $(((3480 + 127) / 15)); }
+# window is raised first (inizia, fine_gioco, modo: comune.sh).
+alza_prima=1
 
 # How many rows of results the dialog's grid shows, once it is on top.
 righe=
@@ -115,27 +92,14 @@ mostra_righe() {
 # Plays the game in window W of copy C to the solved board, one arrow key a
 # move, each move seen on the board before the next; leaves the name prompt
 # that the last move brings up in prompt.
-tavola='' lettura='' prompt=''
-leggi_ora() {
-  lettura=$("$helper" tavola numeri "$1" 2>&1) || return 1
-  tavola=$(sed -n 's/^tavola //p' <<<"$lettura")
-}
+prompt=''
 gioca() {
-  local c=$1 w=$2 mosse riga i=0
+  local c=$1 w=$2
   xdotool windowraise "$w" || fail "xdotool could not raise the game window of copy $c"
-  poll 20 leggi_ora "$w" || fail "could not read the board of copy $c: $lettura"
-  mapfile -t mosse < <("$helper" risolvi "$tavola")
-  [ "${#mosse[@]}" -gt 0 ] || fail "found no moves that solve $tavola"
-  xdotool windowfocus --sync "$w" || fail "xdotool could not give copy $c's game window the focus"
-  for riga in "${mosse[@]}"; do
-    i=$((i + 1))
-    xdotool key "${riga%% *}" || fail "xdotool could not press ${riga%% *}"
-    [ "$i" -eq "${#mosse[@]}" ] && break
-    "$helper" attendi numeri "$w" "${riga#* }" 10 >/dev/null 2>&1 ||
-      fail "copy $c: move $i (${riga%% *}) did not show on the board"
-  done
-  attendi_di prompt "$c" "$RE_SCORRINO" "name prompt after the last of its ${#mosse[@]} moves"
-  echo "copy $c: board $tavola solved in ${#mosse[@]} moves"
+  leggi_tavola "$w" numeri "copy $c"
+  premi_soluzione "$w" numeri "copy $c"
+  attendi_di prompt "$c" "$RE_SCORRINO" "name prompt after the last of its $mosse_premute moves"
+  echo "copy $c: board $tavola solved in $mosse_premute moves"
 }
 # Gives NAME in copy C's name prompt P.
 rispondi() {
@@ -203,7 +167,7 @@ scenario_due() {
   fine_gioco "$da"
   attendi_fine a
   [ "$(nomi)" = "Anna Bruno " ] || fail "copy a's close undid copy b's result: the store holds $(nomi)"
-  numeri_piccoli "$db"
+  modo "$db" 1
   fine_gioco "$db"
   attendi_fine b
   cp "$ini" "$art/Scorrino.ini"
@@ -254,14 +218,4 @@ EOF
     fail "the new result is dated \"$oggi\", not today in the C form (d MMM yyyy HH:mm:ss)"
 }
 
-for scen in "${scenari[@]}"; do
-  declare -F "scenario_$scen" >/dev/null || fail "no scenario $scen"
-  art="$art_base/$scen"
-  mkdir -p "$art" "$work/$scen"
-  rm -f "$art"/*.png "$art"/*.ini "$art"/*.log
-  inizio=$(date +%s.%N)
-  "scenario_$scen"
-  echo "$scen passed in $(awk -v a="$inizio" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
-done
-scen=all
-echo "e2e due_copie ${scenari[*]}: passed"
+esegui_scenari due_copie
