@@ -12,6 +12,7 @@
 #include "runtime/convert.h"
 #include "runtime/failure.h"
 #include "runtime/settings_store.h"
+#include "support/slot_classifica.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,13 +83,8 @@ void conversioni(const QString& testo) {
     }
 }
 
-struct Slot {
-    QString nome;
-    int32_t mosse = 0;
-    QDateTime data;
-    float tempo = 0;
-};
-using Slots = std::array<Slot, 11>;
+using testing_support::Slot;
+using testing_support::Slots;
 
 // Each reading gets a folder of its own: QSettings keeps what it read of a
 // file by the file's name, and must not hand one reading another's file.
@@ -109,11 +105,7 @@ struct Cartella {
 Slots leggi(const Cartella& c, Classifica& classifica) {
     rt::SettingsStore store(c.dir.path());
     classifica.leggiClassifica(store, kApp);
-    Slots s;
-    for (size_t n = 1; n <= 10; ++n)
-        s[n] = {classifica.NomiClassifica[n], classifica.MosseClassifica[n], classifica.DateClassifica[n],
-                classifica.TempiClassifica[n]};
-    return s;
+    return testing_support::slotDi(classifica);
 }
 
 void salva(const Cartella& c, Classifica& classifica) {

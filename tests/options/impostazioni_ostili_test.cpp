@@ -8,6 +8,7 @@
 #include "board/partita.h"
 #include "options/impostazioni.h"
 #include "runtime/convert.h"
+#include "support/slot_classifica.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,20 +220,9 @@ void PrintTo(const Impostazioni& i, std::ostream* os) {
         << i.modo << ", Varie " << i.varie << ", colours " << i.sfondo << " " << i.bordo << "}";
 }
 
-// The ten slots as one reading of the table left them.
-struct Slot {
-    QString nome;
-    int32_t mosse = 0;
-    QDateTime data;
-    float tempo = 0;
-};
-using Slots = std::array<Slot, 11>;
-
-Slots slotDi(const Classifica& c) {
-    Slots s;
-    for (size_t n = 1; n <= 10; ++n) s[n] = {c.NomiClassifica[n], c.MosseClassifica[n], c.DateClassifica[n], c.TempiClassifica[n]};
-    return s;
-}
+using testing_support::Slot;
+using testing_support::Slots;
+using testing_support::slotDi;
 
 std::string descrivi(const Slot& s) {
     std::ostringstream o;
@@ -253,8 +243,8 @@ bool tempoConservato(float prima, float dopo) {
 
 // A later run reading the store: on a copy of the file in a folder no store
 // of this process has opened, so what is read comes from the disk.
-struct Lettura {
-    explicit Lettura(const QString& sorgente) : store(dir.path()), platform(ui, store), finestra(platform, modulo) {
+struct Lettura : testing_support::ProgramStateOf<ScriptedInteraction> {
+    explicit Lettura(const QString& sorgente) : finestra(platform, modulo) {
         if (QFileInfo(sorgente).isFile()) {
             QDir().mkpath(QFileInfo(percorsoIni(dir.path())).path());
             EXPECT_TRUE(QFile::copy(sorgente, percorsoIni(dir.path()))) << sorgente.toStdString();
@@ -265,11 +255,6 @@ struct Lettura {
     Impostazioni impostazioni() const { return Impostazioni::di(finestra, modulo, nome); }
     QString ini() const { return percorsoIni(dir.path()); }
 
-    QTemporaryDir dir;
-    rt::SettingsStore store;
-    ScriptedInteraction ui;
-    rt::Platform platform;
-    ModuloComune modulo;
     FrmScorrino finestra;
     QString nome;
     Classifica classifica;
