@@ -70,8 +70,8 @@ void BM_AnteprimaCambioTesto(benchmark::State& state) {
         if (b.dialogo->Img.picture().isEmpty()) state.SkipWithError("the preview did not load");
         benchmark::DoNotOptimize(b.dialogo->Img.picture().image().constBits());
     }
-    state.counters["pixel_decodificati"] =
-        double(b.dialogo->Img.picture().widthPixels()) * b.dialogo->Img.picture().heightPixels();
+    state.counters["pixel_decodificati"] = double(b.dialogo->Img.picture().widthPixels()) *
+                                           b.dialogo->Img.picture().heightPixels();
     state.counters["MB_file"] = double(QFileInfo(b.percorsi[0]).size()) / 1e6;
 }
 

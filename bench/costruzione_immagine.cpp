@@ -101,7 +101,8 @@ struct Programma : banco::Programma<Giocatore> {
         store.save(app, sezione, QStringLiteral("Modo"), QString::number(scorrino::ModoImmagine));
         store.save(app, sezione, QStringLiteral("File"), percorso);
         store.save(app, sezione, QStringLiteral("Varie"),
-                   QString::number(scorrino::VarieRidimensiona | scorrino::VarieDelimita | scorrino::VarieAdattaSchermo));
+                   QString::number(scorrino::VarieRidimensiona | scorrino::VarieDelimita |
+                                   scorrino::VarieAdattaSchermo));
         store.flush(app);
         carica();
         if (modulo.Modo != scorrino::ModoImmagine) {
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral(SCORRINO_COMPANY));
     QCoreApplication::setApplicationName(QStringLiteral(SCORRINO_PRODUCT));
     // At least five seconds, unless the command line names a time.
-    auto* b = benchmark::RegisterBenchmark("BM_CostruzioneImmagine", BM_CostruzioneImmagine)->Unit(benchmark::kMillisecond);
+    auto* b =
+        benchmark::RegisterBenchmark("BM_CostruzioneImmagine", BM_CostruzioneImmagine)->Unit(benchmark::kMillisecond);
     if (!banco::tempoMinimoDato(argc, argv)) b->MinTime(5.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

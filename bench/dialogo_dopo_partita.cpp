@@ -120,8 +120,7 @@ void BM_DialogoDopoPartita(benchmark::State& state) {
     const auto giri = state.iterations();
     if (g.dialoghi != giri || (entra ? g.nomi : g.messaggi) != giri || (entra ? g.messaggi : g.nomi) != 0)
         state.SkipWithError("the last move did not lead to the dialog by the expected path");
-    if (!p.finestra->tavola.PartitaPronta || !p.modulo.Continua)
-        state.SkipWithError("the next game was not prepared");
+    if (!p.finestra->tavola.PartitaPronta || !p.modulo.Continua) state.SkipWithError("the next game was not prepared");
     if (!p.finestra->classifica.ClassificaPiena) state.SkipWithError("the table was not full");
 }
 BENCHMARK(BM_DialogoDopoPartita)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

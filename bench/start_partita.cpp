@@ -59,7 +59,10 @@ void BM_CostruisciCaselle(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CostruisciCaselle)->Arg(scorrino::ModoNumeri)->Arg(scorrino::ModoNumeriPiccoli)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostruisciCaselle)
+    ->Arg(scorrino::ModoNumeri)
+    ->Arg(scorrino::ModoNumeriPiccoli)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -175,10 +175,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         guasto("picture tiles without a size");
     f.PreparaPartita();
     if (p.modulo.Modo == ModoImmagine) {
-        if (f.caption() != QStringLiteral("Fare clic sull'immagine per mischiare.")) guasto("no click asked", f.caption());
+        if (f.caption() != QStringLiteral("Fare clic sull'immagine per mischiare."))
+            guasto("no click asked", f.caption());
         f.PictContenitore.events.click();
     }
-    if (f.caption() != QStringLiteral("Il tempo parte alla prima mossa.")) guasto("the game did not start", f.caption());
+    if (f.caption() != QStringLiteral("Il tempo parte alla prima mossa."))
+        guasto("the game did not start", f.caption());
     if (!f.tavola.PartitaPronta) guasto("the game is not ready");
 
     // What the event loop does between two games: paint the board and its

@@ -69,7 +69,8 @@ void conversioni(const QString& testo) {
         rt::formatOneDecimal(*f);
     }
     if (const auto n = converti(rt::int16FromText, testo)) {
-        if (converti(rt::int16FromText, rt::textOf(int32_t(*n))) != n) guasto("a 16-bit integer does not read back", testo);
+        if (converti(rt::int16FromText, rt::textOf(int32_t(*n))) != n)
+            guasto("a 16-bit integer does not read back", testo);
     }
     if (const auto n = converti(rt::int32FromText, testo)) {
         if (converti(rt::int32FromText, rt::textOf(*n)) != n) guasto("a 32-bit integer does not read back", testo);

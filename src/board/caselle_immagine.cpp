@@ -72,7 +72,8 @@ void FrmScorrino::passoImmagine() {
     Img.setPicture(rt::Picture());
     // A long, thin panorama can come out of the shrink less than a pixel
     // high (or wide) per tile.
-    if (riduci && !divisibile(PictContenitore.picture(), tavola)) rifiuta(QStringLiteral(" una volta ridotta allo schermo"));
+    if (riduci && !divisibile(PictContenitore.picture(), tavola))
+        rifiuta(QStringLiteral(" una volta ridotta allo schermo"));
 }
 
 void FrmScorrino::DimensioniContenitore(int32_t& larghezza, int32_t& altezza) {

@@ -61,12 +61,9 @@ void disponiBarre(rt::Form& finestra, rt::Control& contenuto, rt::ScrollBar& VSc
         // it, shown or not.
         if (holds([&] { return contenuto.height() + HScroll1.height() <= finestra.scaleHeight(); }))
             nascondiVerticale();
-        else
-            passOver([&] { VScroll1.setVisible(true); });
-        if (holds([&] { return contenuto.width() + VScroll1.width() <= finestra.scaleWidth(); }))
-            nascondiOrizzontale();
-        else
-            passOver([&] { HScroll1.setVisible(true); });
+        else passOver([&] { VScroll1.setVisible(true); });
+        if (holds([&] { return contenuto.width() + VScroll1.width() <= finestra.scaleWidth(); })) nascondiOrizzontale();
+        else passOver([&] { HScroll1.setVisible(true); });
     }
 
     passOver([&] { FrameBuco.setVisible(riservataLarghezza != 0 && riservataAltezza != 0); });

@@ -72,8 +72,8 @@ public:
     // full table, into the slot that stands last (the longest time, then the
     // most moves); then writes the table back, still under the lock. False
     // when the store could not be written.
-    bool InserisciRisultato(rt::SettingsStore& store, const QString& applicazione, const QString& nome,
-                            int32_t mosse, const QDateTime& quando, float secondi);
+    bool InserisciRisultato(rt::SettingsStore& store, const QString& applicazione, const QString& nome, int32_t mosse,
+                            const QDateTime& quando, float secondi);
     bool SalvaClassifica(rt::SettingsStore& store, const QString& applicazione);
 
 private:

@@ -147,10 +147,10 @@ FrmGrigliaMosse::FrmGrigliaMosse(rt::Platform& platform, ModuloComune& modulo)
     CmdColore(1).setVisible(true);
     LblColore(1).setVisible(true);
 
-    rt::applyTabOrder({&VScroll1, &HScroll1, &FrameBuco, &FramePrincipale, &FrameFile, &TxtFile, &CmdSfoglia,
-                       &CheckVarie(2), &CmdFine, &CmdColore(1), &CmdColore(0), &CheckVarie(3), &CheckVarie(1),
-                       &CheckVarie(0), &CmdOk, &OptGioco(2), &OptGioco(1), &OptGioco(0), &LblColore(1),
-                       &LblColore(0), &Grid1, &CheckVarie(4)});
+    rt::applyTabOrder({&VScroll1,      &HScroll1,      &FrameBuco, &FramePrincipale, &FrameFile,    &TxtFile,
+                       &CmdSfoglia,    &CheckVarie(2), &CmdFine,   &CmdColore(1),    &CmdColore(0), &CheckVarie(3),
+                       &CheckVarie(1), &CheckVarie(0), &CmdOk,     &OptGioco(2),     &OptGioco(1),  &OptGioco(0),
+                       &LblColore(1),  &LblColore(0),  &Grid1,     &CheckVarie(4)});
 
     collegaBarre(VScroll1, HScroll1, FramePrincipale);
 

@@ -26,12 +26,13 @@ void leggiImpostazioni(rt::SettingsStore& store, const QString& app, const QStri
     modulo.Modo = leggiValore(store, app, sezione, kChiaveModo, kDefaultModo, rt::int16FromText);
     modulo.Varie = leggiValore(store, app, sezione, kChiaveVarie, kDefaultVarie, rt::int16FromText);
     modulo.FileImmagine = store.read(app, sezione, kChiaveFile, QString());
-    modulo.ColoreSfondo = leggiValore(store, app, sezione, kChiaveColoreSfondo, kDefaultColoreSfondo, rt::int32FromText);
+    modulo.ColoreSfondo = leggiValore(store, app, sezione, kChiaveColoreSfondo, kDefaultColoreSfondo,
+                                      rt::int32FromText);
     modulo.ColoreBordo = leggiValore(store, app, sezione, kChiaveColoreBordo, kDefaultColoreBordo, rt::int32FromText);
 }
 
-void salvaImpostazioni(rt::Platform& platform, const QString& app, const QString& sezione,
-                       const rt::Form& finestra, ModuloComune& modulo, const QString& nomeGiocatore) {
+void salvaImpostazioni(rt::Platform& platform, const QString& app, const QString& sezione, const rt::Form& finestra,
+                       ModuloComune& modulo, const QString& nomeGiocatore) {
     rt::SettingsStore& store = platform.store();
     bool elimina = false;
     if (modulo.Varie & VarieElimina) {

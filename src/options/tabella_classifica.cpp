@@ -188,8 +188,8 @@ bool Classifica::entra(float secondi, int32_t mosse) const {
     return secondi < TempoPeggiore || (secondi == TempoPeggiore && mosse < MossePeggiori);
 }
 
-bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app, const QString& nome,
-                                    int32_t mosse, const QDateTime& quando, float secondi) {
+bool Classifica::InserisciRisultato(rt::SettingsStore& store, const QString& app, const QString& nome, int32_t mosse,
+                                    const QDateTime& quando, float secondi) {
     // Another copy of the game on the same store may have entered results
     // since this one read the table: the result is placed against the table
     // as the store holds it now, and written before any other copy can

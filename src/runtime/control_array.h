@@ -28,7 +28,9 @@ public:
 
     T& operator()(int index) const {
         auto it = elements_.find(index);
-        if (it == elements_.end()) throw Failure(codes::InvalidProperty, QStringLiteral("L'elemento %1 della matrice di controlli non esiste.").arg(index));
+        if (it == elements_.end())
+            throw Failure(codes::InvalidProperty,
+                          QStringLiteral("L'elemento %1 della matrice di controlli non esiste.").arg(index));
         return *it->second;
     }
     bool exists(int index) const { return elements_.count(index) != 0; }
@@ -36,7 +38,9 @@ public:
 
     // Creates element `index` from element 0.
     T& load(int index) {
-        if (exists(index)) throw Failure(codes::InvalidProperty, QStringLiteral("L'elemento %1 della matrice di controlli esiste già.").arg(index));
+        if (exists(index))
+            throw Failure(codes::InvalidProperty,
+                          QStringLiteral("L'elemento %1 della matrice di controlli esiste già.").arg(index));
         std::unique_ptr<T> element = factory_();
         element->copySettingsFrom((*this)(0));
         element->setVisible(false);
@@ -48,7 +52,9 @@ public:
 
     // Destroys element `index` (element 0 stays for the life of the window).
     void unload(int index) {
-        if (index == 0 || !exists(index)) throw Failure(codes::InvalidProperty, QStringLiteral("L'elemento %1 della matrice di controlli non si può scaricare.").arg(index));
+        if (index == 0 || !exists(index))
+            throw Failure(codes::InvalidProperty,
+                          QStringLiteral("L'elemento %1 della matrice di controlli non si può scaricare.").arg(index));
         elements_.erase(index);
     }
 
@@ -61,8 +67,12 @@ private:
     // Each element forwards to the array's handler, which outlives it.
     void wire(T& element, int index) {
         element.events.click = [this, index] { raiseEvent(click, index); };
-        element.events.mouseDown = [this, index](int b, int s, float x, float y) { raiseEvent(mouseDown, index, b, s, x, y); };
-        element.events.mouseUp = [this, index](int b, int s, float x, float y) { raiseEvent(mouseUp, index, b, s, x, y); };
+        element.events.mouseDown = [this, index](int b, int s, float x, float y) {
+            raiseEvent(mouseDown, index, b, s, x, y);
+        };
+        element.events.mouseUp = [this, index](int b, int s, float x, float y) {
+            raiseEvent(mouseUp, index, b, s, x, y);
+        };
         element.events.keyDown = [this, index](int k, int s) { raiseEvent(keyDown, index, k, s); };
     }
 

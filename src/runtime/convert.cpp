@@ -104,9 +104,9 @@ std::optional<QDateTime> inLocaleForms(const QLocale& current, const QString& t)
 // 12, or day and month the same); then, if at all, hours and minutes,
 // seconds or not, 24-hour or 12-hour with AM or PM.
 std::optional<QDateTime> inFigures(const QString& t) {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{1,4})\s*([./-])\s*(\d{1,2})\s*\2\s*(\d{1,4})\.?)"
-        R"((?:(?:\s*,\s*|\s+|T)(\d{1,2})[:.](\d{2})(?:[:.](\d{2}))?(?:\s*([AaPp])\.?\s*[Mm]\.?)?)?$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(\d{1,4})\s*([./-])\s*(\d{1,2})\s*\2\s*(\d{1,4})\.?)"
+                       R"((?:(?:\s*,\s*|\s+|T)(\d{1,2})[:.](\d{2})(?:[:.](\d{2}))?(?:\s*([AaPp])\.?\s*[Mm]\.?)?)?$)"));
     const QRegularExpressionMatch m = form.match(t);
     if (!m.hasMatch()) return std::nullopt;
     const QString first = m.captured(1), middle = m.captured(3), last = m.captured(4);

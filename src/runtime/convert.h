@@ -44,7 +44,7 @@ QString textOf(const QDateTime& value);
 QDateTime dateTimeFromText(const QString& text);
 
 // The named patterns of the formatting function.
-QString formatOneDecimal(double value);          // ".0"
+QString formatOneDecimal(double value);           // ".0"
 QString formatShortDate(const QDateTime& value);  // "Short Date"
 QString formatShortTime(const QDateTime& value);  // "Short Time"
 

@@ -24,8 +24,7 @@ namespace {
 // the platform draws them: the indicator at the left, centred vertically,
 // and the words beside it on as many lines as the height allows. The whole
 // control answers the mouse, not only the indicator and the text.
-template <class Base, QStyle::PrimitiveElement Indicator, QStyle::SubElement IndicatorRect,
-          QStyle::PixelMetric Spacing>
+template <class Base, QStyle::PrimitiveElement Indicator, QStyle::SubElement IndicatorRect, QStyle::PixelMetric Spacing>
 class WrappingButton : public Base {
 public:
     explicit WrappingButton(QWidget* parent) : Base(parent) {}
@@ -295,8 +294,7 @@ void applyTabOrder(std::vector<Control*> controls) {
     // Controls that never take the focus (labels, frames) keep their tab
     // index but have no place in Qt's chain, which would break at them.
     std::erase_if(controls, [](const Control* c) { return !c->widget() || c->widget()->focusPolicy() == Qt::NoFocus; });
-    for (size_t i = 1; i < controls.size(); ++i)
-        QWidget::setTabOrder(controls[i - 1]->widget(), controls[i]->widget());
+    for (size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1]->widget(), controls[i]->widget());
 }
 
 }  // namespace rt

@@ -11,7 +11,8 @@ QString describeFailure(int code) {
     case codes::FileNotFound: return QStringLiteral("File non trovato.");
     case codes::PathFileAccess: return QStringLiteral("Errore di accesso al percorso o al file.");
     case codes::InvalidProperty: return QStringLiteral("Valore della proprietà non valido.");
-    case codes::InvalidPicture: return QStringLiteral("Immagine non valida: il file non contiene un'immagine leggibile.");
+    case codes::InvalidPicture:
+        return QStringLiteral("Immagine non valida: il file non contiene un'immagine leggibile.");
     case codes::Cancel: return QStringLiteral("Operazione annullata.");
     default: return QStringLiteral("Errore %1.").arg(code);
     }

@@ -163,29 +163,37 @@ double Form::height() const {
 // size as it is (playerResized): the client area is what it will leave.
 double Form::scaleWidth() const {
     const QMargins m = frame();
-    if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().width() - m.left() - m.right());
+    if (state_ == kStateMaximised)
+        return twipsFromPixels(platform_.usableScreenPixels().width() - m.left() - m.right());
     return twipsFromPixels(m == derivedFrom_ ? client_.width() : std::max(1, outer_.width() - m.left() - m.right()));
 }
 double Form::scaleHeight() const {
     const QMargins m = frame();
-    if (state_ == kStateMaximised) return twipsFromPixels(platform_.usableScreenPixels().height() - m.top() - m.bottom());
+    if (state_ == kStateMaximised)
+        return twipsFromPixels(platform_.usableScreenPixels().height() - m.top() - m.bottom());
     return twipsFromPixels(m == derivedFrom_ ? client_.height() : std::max(1, outer_.height() - m.top() - m.bottom()));
 }
 
 void Form::setLeft(double twips) {
-    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
+    if (state_ != kStateNormal)
+        throw Failure(kCannotSizeWindow,
+                      QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
     position_.setX(windowPixels(twips));
     applyPlacement();
 }
 
 void Form::setTop(double twips) {
-    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
+    if (state_ != kStateNormal)
+        throw Failure(kCannotSizeWindow,
+                      QStringLiteral("Impossibile spostare una finestra ridotta a icona o ingrandita."));
     position_.setY(windowPixels(twips));
     applyPlacement();
 }
 
 void Form::setWidth(double twips) {
-    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
+    if (state_ != kStateNormal)
+        throw Failure(kCannotSizeWindow,
+                      QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
     if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
     outer_.setWidth(windowPixels(twips));
     deriveClient();
@@ -194,7 +202,9 @@ void Form::setWidth(double twips) {
 }
 
 void Form::setHeight(double twips) {
-    if (state_ != kStateNormal) throw Failure(kCannotSizeWindow, QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
+    if (state_ != kStateNormal)
+        throw Failure(kCannotSizeWindow,
+                      QStringLiteral("Impossibile ridimensionare una finestra ridotta a icona o ingrandita."));
     if (!(twips >= 0)) throw Failure(codes::InvalidProperty);
     outer_.setHeight(windowPixels(twips));
     deriveClient();

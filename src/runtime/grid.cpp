@@ -125,8 +125,7 @@ QString Grid::text() const { return table_->item(row_, col_)->text(); }
 void Grid::setText(const QString& text) { table_->item(row_, col_)->setText(text); }
 
 void Grid::checkCol(int col) const {
-    if (col < 0 || col >= cols_)
-        throw Failure(codes::InvalidProperty, QStringLiteral("Indice di colonna non valido."));
+    if (col < 0 || col >= cols_) throw Failure(codes::InvalidProperty, QStringLiteral("Indice di colonna non valido."));
 }
 
 double Grid::colWidth(int col) const {
@@ -156,7 +155,8 @@ void Grid::setColAlignment(int col, int alignment) {
 
 void Grid::applyAlignment(int col) {
     if (col < fixedCols_) return;
-    for (int r = fixedRows_; r < rows_; ++r) table_->item(r, col)->setTextAlignment(qtAlignment(alignments_[size_t(col)]));
+    for (int r = fixedRows_; r < rows_; ++r)
+        table_->item(r, col)->setTextAlignment(qtAlignment(alignments_[size_t(col)]));
 }
 
 QFont Grid::font() const { return table_->font(); }

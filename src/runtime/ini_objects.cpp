@@ -136,8 +136,8 @@ std::vector<Element> elementsOf(QByteArrayView v) {
                 break;
             }
             const char e = v[i++];
-            static constexpr char kNamed[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'},  {'n', '\n'},
-                                                 {'r', '\r'}, {'t', '\t'}, {'v', '\v'},  {'"', '"'},
+            static constexpr char kNamed[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                                 {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                                  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
             bool named = false;
             for (const auto& n : kNamed) {

@@ -144,8 +144,8 @@ void PictureBox::paintPicture(const Picture& source, double x, double y, double 
                  twipsFromPixels(source.heightPixels()));
 }
 
-void PictureBox::paintPicture(const Picture& source, double x, double y, double width, double height,
-                              double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+void PictureBox::paintPicture(const Picture& source, double x, double y, double width, double height, double sourceX,
+                              double sourceY, double sourceWidth, double sourceHeight) {
     if (source.isEmpty()) throw Failure(codes::InvalidProperty);
     ensureDrawing();
     const QRect target(pixelsFromTwips(x), pixelsFromTwips(y), pixelsFromTwips(width), pixelsFromTwips(height));

@@ -131,18 +131,19 @@ std::optional<QByteArray> platformToAskFor(const SessionDisplay& session) {
     return QByteArrayLiteral("xcb;wayland");
 }
 
-bool platformPlacesWindows(const QString& platformName) {
-    return !platformName.startsWith(QLatin1String("wayland"));
-}
+bool platformPlacesWindows(const QString& platformName) { return !platformName.startsWith(QLatin1String("wayland")); }
 
 QPoint reachablePlace(const QRect& window, int title, const std::vector<QRect>& areas) {
     const QRect titleBar(window.topLeft(), QSize(window.width(), std::clamp(title, 1, std::max(1, window.height()))));
-    if (areas.empty() || std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.intersects(titleBar); }))
+    if (areas.empty() ||
+        std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.intersects(titleBar); }))
         return window.topLeft();
     // The nearest screen is the one the title bar is nearest to.
     auto distance = [&](const QRect& a) {
-        const qint64 dx = std::max({qint64(a.left()) - titleBar.right(), qint64(titleBar.left()) - a.right(), qint64(0)});
-        const qint64 dy = std::max({qint64(a.top()) - titleBar.bottom(), qint64(titleBar.top()) - a.bottom(), qint64(0)});
+        const qint64 dx = std::max(
+            {qint64(a.left()) - titleBar.right(), qint64(titleBar.left()) - a.right(), qint64(0)});
+        const qint64 dy = std::max(
+            {qint64(a.top()) - titleBar.bottom(), qint64(titleBar.top()) - a.bottom(), qint64(0)});
         return dx * dx + dy * dy;
     };
     const QRect a = *std::min_element(areas.begin(), areas.end(),

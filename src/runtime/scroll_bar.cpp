@@ -116,8 +116,7 @@ void ScrollBar::setLargeChange(int16_t step) {
 
 // ---------------------------------------------------------------------------
 
-Frame::Frame(QWidget* container, const QString& caption) : Control(new QGroupBox(caption, container)) {
-}
+Frame::Frame(QWidget* container, const QString& caption) : Control(new QGroupBox(caption, container)) {}
 
 QWidget* Frame::clientArea() const { return widget(); }
 

@@ -63,7 +63,7 @@ bool keepWhole(const QString& path, const std::function<const QSettings&()>& ste
 #endif
     } else if (!hadFile) {
         QFile::remove(path);  // there was none: a file cut short is no better
-    }  // else the old file could not be kept: what is there stays, and the failure is reported
+    }                         // else the old file could not be kept: what is there stays, and the failure is reported
     return false;
 }
 

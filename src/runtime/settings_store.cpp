@@ -56,9 +56,7 @@ SettingsStore::~SettingsStore() {
     }
 }
 
-QString SettingsStore::filePath(const QString& app) const {
-    return QDir(folder_).filePath(relativeFileFor(app));
-}
+QString SettingsStore::filePath(const QString& app) const { return QDir(folder_).filePath(relativeFileFor(app)); }
 
 StoreLocks::Turn SettingsStore::turn(const QString& app) const {
     return StoreLocks::Turn(locks_, QFileInfo(filePath(app)).absolutePath());
@@ -100,8 +98,7 @@ QString SettingsStore::read(const QString& app, const QString& section, const QS
     return storedText(v);
 }
 
-void SettingsStore::save(const QString& app, const QString& section, const QString& key,
-                         const QString& value) {
+void SettingsStore::save(const QString& app, const QString& section, const QString& key, const QString& value) {
     const QString path = keyPath(section, key);
     pending_.record(app, path, value);
     settingsFor(app).setValue(path, value);
@@ -119,8 +116,8 @@ void SettingsStore::remove(const QString& app) {
     // folder or anything above it (QDir::rmpath would climb on through every
     // empty parent, the user's configuration folder included).
     const QDir root(folder_);
-    for (QString company = QFileInfo(relativeFileFor(app)).path();
-         company != QLatin1String(".") && !company.isEmpty(); company = QFileInfo(company).path()) {
+    for (QString company = QFileInfo(relativeFileFor(app)).path(); company != QLatin1String(".") && !company.isEmpty();
+         company = QFileInfo(company).path()) {
         if (!root.rmdir(company)) break;  // not empty: it holds other applications
     }
 }

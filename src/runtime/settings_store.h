@@ -51,8 +51,7 @@ public:
 
     // The stored text, or the default when the key (or its section, or the
     // application name) is missing.
-    QString read(const QString& app, const QString& section, const QString& key,
-                 const QString& fallback) const;
+    QString read(const QString& app, const QString& section, const QString& key, const QString& fallback) const;
     // Stores the text, creating what is missing; an empty text is stored too.
     void save(const QString& app, const QString& section, const QString& key, const QString& value);
     // Removes the application name with all its sections and keys.

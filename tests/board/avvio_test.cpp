@@ -176,10 +176,13 @@ TEST(AvvioSeme, TheTimeOfDayAtStartDecidesTheShuffle) {
     EXPECT_EQ(primaTavola(QDateTime(giorno.addDays(300), mattina.time())), prima)
         << "the same time of day on another day shuffled another board";
     EXPECT_NE(seconda, prima) << "the next game repeated the first board:" << disegnoDi(prima);
-    const QTime altre[] = {QTime(10, 20, 31), QTime(10, 20, 30, 500), QTime(10, 21, 30), QTime(0, 0), QTime(23, 59, 59)};
+    const QTime altre[] = {QTime(10, 20, 31), QTime(10, 20, 30, 500), QTime(10, 21, 30), QTime(0, 0),
+                           QTime(23, 59, 59)};
     for (const QTime& ora : altre) {
-        SCOPED_TRACE(::testing::Message() << "started at " << ora.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString());
-        EXPECT_NE(primaTavola(QDateTime(giorno, ora)), prima) << "another moment shuffled the same board:" << disegnoDi(prima);
+        SCOPED_TRACE(::testing::Message()
+                     << "started at " << ora.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString());
+        EXPECT_NE(primaTavola(QDateTime(giorno, ora)), prima)
+            << "another moment shuffled the same board:" << disegnoDi(prima);
     }
 }
 
@@ -258,7 +261,8 @@ TEST(AvvioValori, ValuesThatDoNotConvertReadAsTheDefault) {
         SCOPED_TRACE(::testing::Message() << "\"" << k.chiave << "\" = \"" << k.testo << "\"");
         ProgramState ps;
         ps.stored(kForm, QString::fromLatin1(k.chiave), QString::fromLatin1(k.testo));
-        if (QLatin1String(k.chiave) != QLatin1String("Varie")) ps.stored(kForm, QStringLiteral("Varie"), QStringLiteral("0"));
+        if (QLatin1String(k.chiave) != QLatin1String("Varie"))
+            ps.stored(kForm, QStringLiteral("Varie"), QStringLiteral("0"));
         attendiDialogo(ps.ui);
         FrmScorrino f(ps.platform, ps.modulo);
         f.load();

@@ -29,8 +29,9 @@ constexpr int32_t kSfondo = 0x00FF00FF;
 constexpr QRgb kSfondoRgb = 0xFF00FF;
 
 QString troppoPiccola(const QString& quando = QString()) {
-    return QStringLiteral("Immagine troppo piccola%1: per dividerla in 16 caselle servono almeno 4 pixel di "
-                          "larghezza e 4 di altezza.")
+    return QStringLiteral(
+               "Immagine troppo piccola%1: per dividerla in 16 caselle servono almeno 4 pixel di "
+               "larghezza e 4 di altezza.")
         .arg(quando);
 }
 
@@ -94,10 +95,11 @@ protected:
 ::testing::AssertionResult costruitaInAttesa(FrmScorrino& f) {
     const Tavola& t = f.tavola;
     if (f.PictCasella.count() != 17) return ::testing::AssertionFailure() << f.PictCasella.count() << " tile elements";
-    if (f.PictContenitore.width() != 4.0 * t.LarghezzaCasella + 30 || f.PictContenitore.height() != 4.0 * t.AltezzaCasella + 30)
-        return ::testing::AssertionFailure() << "the board is " << f.PictContenitore.width() << " by "
-                                             << f.PictContenitore.height() << " for tiles of " << t.LarghezzaCasella
-                                             << " by " << t.AltezzaCasella;
+    if (f.PictContenitore.width() != 4.0 * t.LarghezzaCasella + 30 ||
+        f.PictContenitore.height() != 4.0 * t.AltezzaCasella + 30)
+        return ::testing::AssertionFailure()
+               << "the board is " << f.PictContenitore.width() << " by " << f.PictContenitore.height()
+               << " for tiles of " << t.LarghezzaCasella << " by " << t.AltezzaCasella;
     for (int r = 1; r <= 4; ++r) {
         for (int c = 1; c <= 4; ++c) {
             const int n = (r - 1) * 4 + c;
@@ -122,13 +124,16 @@ protected:
 ::testing::AssertionResult partitaANumeri(FrmScorrino& f, const ModuloComune& m) {
     if (m.Modo != ModoNumeri) return ::testing::AssertionFailure() << "Modo is " << m.Modo;
     if (f.tavola.LarghezzaCasella != 1500 || f.tavola.AltezzaCasella != 1500)
-        return ::testing::AssertionFailure() << "tiles of " << f.tavola.LarghezzaCasella << "x" << f.tavola.AltezzaCasella;
-    if (!f.PictContenitore.picture().isEmpty()) return ::testing::AssertionFailure() << "the board still holds a picture";
+        return ::testing::AssertionFailure()
+               << "tiles of " << f.tavola.LarghezzaCasella << "x" << f.tavola.AltezzaCasella;
+    if (!f.PictContenitore.picture().isEmpty())
+        return ::testing::AssertionFailure() << "the board still holds a picture";
     if (f.caption() != kPronta) return ::testing::AssertionFailure() << "title " << f.caption().toStdString();
     for (int n = 1; n <= 16; ++n) {
-        const ::testing::AssertionResult numero =
-            stessiPixel(f.PictCasella(n).image().image(), f.ImgNum(n).picture().image());
-        if (!numero) return ::testing::AssertionFailure() << "tile " << n << " does not show its number: " << numero.message();
+        const ::testing::AssertionResult numero = stessiPixel(f.PictCasella(n).image().image(),
+                                                              f.ImgNum(n).picture().image());
+        if (!numero)
+            return ::testing::AssertionFailure() << "tile " << n << " does not show its number: " << numero.message();
     }
     return tavolaInOrdine(f);
 }
@@ -137,8 +142,8 @@ protected:
 
 struct Taglio {
     const char* nome;
-    int w, h;        // the picture, pixels
-    int tw, th;      // a tile, pixels
+    int w, h;    // the picture, pixels
+    int tw, th;  // a tile, pixels
 };
 
 void PrintTo(const Taglio& c, std::ostream* os) { *os << c.nome; }
@@ -169,12 +174,12 @@ TEST_P(TaglioImmagine, TilesOfWholePixelsCoverThePictureFromItsTopLeft) {
     EXPECT_TRUE(stessiPixel(tavolaMostrata(f), figura.copy(0, 0, 4 * c.tw, 4 * c.th)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dimensioni, TaglioImmagine,
-    ::testing::Values(Taglio{"Vga", 640, 480, 160, 120},  // 2400 by 1800 twips
-                      Taglio{"ColonneERigaAvanzano", 403, 301, 100, 75},
-                      Taglio{"UnPixelPerCasella", 4, 4, 1, 1}, Taglio{"QuasiDuePixel", 7, 5, 1, 1}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Dimensioni, TaglioImmagine,
+                         ::testing::Values(Taglio{"Vga", 640, 480, 160, 120},  // 2400 by 1800 twips
+                                           Taglio{"ColonneERigaAvanzano", 403, 301, 100, 75},
+                                           Taglio{"UnPixelPerCasella", 4, 4, 1, 1},
+                                           Taglio{"QuasiDuePixel", 7, 5, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // --- shrinking to the screen ----------------------------------------------------
 
@@ -202,7 +207,8 @@ TEST_P(RiduzioneImmagine, OnlyWhatExceedsTheScreenBoxIsShrunkKeepingItsProportio
     ASSERT_EQ(ps.modulo.Modo, ModoImmagine);
     const QImage tavola = f.PictContenitore.picture().image();
     SCOPED_TRACE(::testing::Message() << "box " << W << "x" << H << " twips, picture " << figura.width() << "x"
-                                      << figura.height() << ", board picture " << tavola.width() << "x" << tavola.height());
+                                      << figura.height() << ", board picture " << tavola.width() << "x"
+                                      << tavola.height());
     if (c.lato == Lato::Nessuno) {
         EXPECT_TRUE(stessiPixel(tavola, figura)) << "a picture within the box changed";
     } else {
@@ -219,7 +225,9 @@ TEST_P(RiduzioneImmagine, OnlyWhatExceedsTheScreenBoxIsShrunkKeepingItsProportio
         EXPECT_LE(std::abs(double(tavola.width()) * figura.height() - double(tavola.height()) * figura.width()),
                   double(std::max(figura.width(), figura.height())))
             << "the proportions changed";
-        EXPECT_LT(differenzaMedia(tavola, figura.scaled(tavola.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 3.0)
+        EXPECT_LT(differenzaMedia(tavola,
+                                  figura.scaled(tavola.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+                  3.0)
             << "the board's picture is not the whole picture made smaller";
     }
     EXPECT_TRUE(f.Img.picture().isEmpty()) << "the scratch image still holds the picture";
@@ -358,7 +366,8 @@ TEST_F(Immagine, TheClickOnThePictureShowsTheTilesAndShufflesThenAnotherClickDoe
             const int n = f.tavola.NumeroCasella(c, r);
             if (n == 16) continue;
             const int k = (n - 1) % 4, j = (n - 1) / 4;
-            EXPECT_TRUE(stessiPixel(mostrata.copy((c - 1) * 100, (r - 1) * 75, 100, 75), figura.copy(k * 100, j * 75, 100, 75)))
+            EXPECT_TRUE(
+                stessiPixel(mostrata.copy((c - 1) * 100, (r - 1) * 75, 100, 75), figura.copy(k * 100, j * 75, 100, 75)))
                 << "tile " << n << " in cell " << c << "," << r;
         }
     }
@@ -564,7 +573,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return p;
                    },
                    rt::codes::PathFileAccess},
-        FileGuasto{"Mancante", [](const QString& d) { return d + QStringLiteral("/mai.bmp"); }, rt::codes::FileNotFound},
+        FileGuasto{"Mancante", [](const QString& d) { return d + QStringLiteral("/mai.bmp"); },
+                   rt::codes::FileNotFound},
         FileGuasto{"GifDiDimensioniEnormi",
                    [](const QString& d) {
                        return scrivi(d + QStringLiteral("/enorme.gif"),
@@ -582,7 +592,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Immagine, AnAnimatedGifPlaysItsFirstFrame) {
     // Frame 1: two colours side by side; frame 2: two others, top and bottom.
     const QByteArray animata = gif(40, 32, kColori,
-                                   {[](int x, int) { return x < 20 ? 0 : 1; }, [](int, int y) { return y < 16 ? 2 : 3; }});
+                                   {[](int x, int) { return x < 20 ? 0 : 1; },
+                                    [](int, int y) { return y < 16 ? 2 : 3; }});
     FrmScorrino& f = costruisci(scrivi(file(QStringLiteral("animata.gif")), animata),
                                 int16_t(VarieRidimensiona | VarieAdattaSchermo));
     ASSERT_EQ(ps.modulo.Modo, ModoImmagine);

@@ -14,7 +14,8 @@ using immagini_prova::differenzaMedia;
 namespace {
 
 QImage risorsa(int n) {
-    return QImage(QStringLiteral(":/tiles/num%1.bmp").arg(n, 2, 10, QLatin1Char('0'))).convertToFormat(QImage::Format_RGB32);
+    return QImage(QStringLiteral(":/tiles/num%1.bmp").arg(n, 2, 10, QLatin1Char('0')))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // What the tile widget shows on the screen.
@@ -58,7 +59,8 @@ TEST_P(Caselle, TilesStandInReadingOrderAtTheirSize) {
             EXPECT_EQ(p.height(), lato);
             EXPECT_TRUE(p.visible()) << "tile " << n << " is hidden right after a build";
             EXPECT_EQ(p.borderStyle(), 0);
-            EXPECT_EQ(p.widget()->parentWidget(), f.PictContenitore.clientArea()) << "tile " << n << " is not on the board";
+            EXPECT_EQ(p.widget()->parentWidget(), f.PictContenitore.clientArea())
+                << "tile " << n << " is not on the board";
             EXPECT_EQ(p.widget()->geometry(), QRect((c - 1) * lato / 15, (r - 1) * lato / 15, lato / 15, lato / 15));
         }
     }
@@ -99,7 +101,8 @@ TEST_P(Caselle, TilesShowTheStoredPictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numeri, Caselle,
-                         ::testing::Values(Costruzione{ModoNumeri, 1500, 6030}, Costruzione{ModoNumeriPiccoli, 1200, 4830}),
+                         ::testing::Values(Costruzione{ModoNumeri, 1500, 6030},
+                                           Costruzione{ModoNumeriPiccoli, 1200, 4830}),
                          [](const auto& info) { return info.param.modo == ModoNumeri ? "Grandi" : "Piccoli"; });
 
 TEST_F(Partita, EveryBuildLeavesSeventeenElements) {

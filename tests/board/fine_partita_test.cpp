@@ -246,7 +246,9 @@ INSTANTIATE_TEST_SUITE_P(Tempi, TempoFinale,
                                            // the whole number (1.3 - 1 gives 2.9999995 tenths):
                                            // they are rounded, not cut.
                                            Tempo{13, "1,3", "1", "3", "1,3"}, Tempo{89, "8,9", "8", "9", "8,9"}),
-                         [](const ::testing::TestParamInfo<Tempo>& i) { return std::to_string(i.param.ticks) + "_decimi"; });
+                         [](const ::testing::TestParamInfo<Tempo>& i) {
+                             return std::to_string(i.param.ticks) + "_decimi";
+                         });
 
 // ---------------------------------------------------------------------------
 // The entry test against a full table
@@ -307,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Casi, IngressoTabellaPiena,
                                            Ingresso{20, 6, false, "2"}, Ingresso{20, 8, false, "2"},
                                            Ingresso{21, 2, false, "2,1"}),
                          [](const ::testing::TestParamInfo<Ingresso>& i) {
-                             return std::to_string(i.param.ticks) + "_decimi_" + std::to_string(i.param.mosse) + "_mosse";
+                             return std::to_string(i.param.ticks) + "_decimi_" + std::to_string(i.param.mosse) +
+                                    "_mosse";
                          });
 
 // The longest time, 2.0 seconds, stands in slot 4 with 4 moves and in slot
@@ -320,8 +323,14 @@ TEST(TabellaPiena, AnEnteringResultPushesOutTheLastRowNotABetterOneOfTheSameTime
         Riga nona, decima;  // rows 9 and 10 of the dialog after the game
     };
     const Caso casi[] = {
-        {20, "2", {"9°", "Lento4", "2,0", "4", "30/12/1899", "00:00"}, {"10°", "Nuovo", "2,0", "6", "06/05/2024", "10:20"}},
-        {19, "1,9", {"9°", "Nuovo", "1,9", "6", "06/05/2024", "10:20"}, {"10°", "Lento4", "2,0", "4", "30/12/1899", "00:00"}},
+        {20,
+         "2",
+         {"9°", "Lento4", "2,0", "4", "30/12/1899", "00:00"},
+         {"10°", "Nuovo", "2,0", "6", "06/05/2024", "10:20"}},
+        {19,
+         "1,9",
+         {"9°", "Nuovo", "1,9", "6", "06/05/2024", "10:20"},
+         {"10°", "Lento4", "2,0", "4", "30/12/1899", "00:00"}},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(::testing::Message() << k.ticks << " ticks");
@@ -330,8 +339,12 @@ TEST(TabellaPiena, AnEnteringResultPushesOutTheLastRowNotABetterOneOfTheSameTime
         for (int n = 1; n <= 10; ++n) {
             const QString s = QStringLiteral("Giocatori\\%1").arg(n);
             const bool lento = n == 4 || n == 9;
-            stato.stored(s, QStringLiteral("Nome"), lento ? QStringLiteral("Lento%1").arg(n) : QStringLiteral("Svelto%1").arg(n));
-            stato.stored(s, QStringLiteral("Mosse"), n == 4 ? QStringLiteral("4") : n == 9 ? QStringLiteral("999") : QStringLiteral("0"));
+            stato.stored(s, QStringLiteral("Nome"),
+                         lento ? QStringLiteral("Lento%1").arg(n) : QStringLiteral("Svelto%1").arg(n));
+            stato.stored(s, QStringLiteral("Mosse"),
+                         n == 4   ? QStringLiteral("4")
+                         : n == 9 ? QStringLiteral("999")
+                                  : QStringLiteral("0"));
             stato.stored(s, QStringLiteral("Secondi"), lento ? QStringLiteral("2") : QStringLiteral("1"));
             stato.stored(s, QStringLiteral("Decimi"), QStringLiteral("0"));
         }
@@ -359,7 +372,9 @@ TEST(TabellaPiena, AnEnteringResultPushesOutTheLastRowNotABetterOneOfTheSameTime
         });
         clic(f, 15);
         ASSERT_TRUE(stato.ui.finished());
-        const auto nome = [&stato](int n) { return stato.read(QStringLiteral("Giocatori\\%1").arg(n), QStringLiteral("Nome")); };
+        const auto nome = [&stato](int n) {
+            return stato.read(QStringLiteral("Giocatori\\%1").arg(n), QStringLiteral("Nome"));
+        };
         EXPECT_EQ(nome(9), QStringLiteral("Nuovo"));
         EXPECT_EQ(nome(4), QStringLiteral("Lento4")) << "a better result of the same time was pushed out";
         ASSERT_EQ(griglia.size(), 10u);
@@ -436,7 +451,8 @@ TEST_P(FineGioco, UnloadsTheWindowSavesTheSettingsAndTheHandlerTouchesNothingAft
     if (GetParam() == Ultima::PressioneSensibile) rilascia(f, 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(UltimaMossa, FineGioco, ::testing::Values(Ultima::Clic, Ultima::PressioneSensibile, Ultima::Freccia));
+INSTANTIATE_TEST_SUITE_P(UltimaMossa, FineGioco,
+                         ::testing::Values(Ultima::Clic, Ultima::PressioneSensibile, Ultima::Freccia));
 
 // ---------------------------------------------------------------------------
 // The next game: rebuilt or not

@@ -41,7 +41,11 @@ QImage morbida(int w, int h) {
             const QRgb p = a.pixel(x, y) & 0xFFFFFF, q = b.pixel(x, y) & 0xFFFFFF;
             if (p == q) continue;
             if (++diversi <= 6)
-                primi << QStringLiteral("(%1,%2) %3 not %4").arg(x).arg(y).arg(p, 6, 16, QLatin1Char('0')).arg(q, 6, 16, QLatin1Char('0'));
+                primi << QStringLiteral("(%1,%2) %3 not %4")
+                             .arg(x)
+                             .arg(y)
+                             .arg(p, 6, 16, QLatin1Char('0'))
+                             .arg(q, 6, 16, QLatin1Char('0'));
         }
     }
     if (diversi == 0) return ::testing::AssertionSuccess();

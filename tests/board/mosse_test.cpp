@@ -21,7 +21,9 @@ struct Spia : rt::Interaction {
         if (primaDelMessaggio) primaDelMessaggio(text);
         return avanti_.messageBox(text, style, title);
     }
-    QString inputBox(const QString& p, const QString& t, const QString& o) override { return avanti_.inputBox(p, t, o); }
+    QString inputBox(const QString& p, const QString& t, const QString& o) override {
+        return avanti_.inputBox(p, t, o);
+    }
     std::optional<QString> openFile(const rt::FileRequest& r) override { return avanti_.openFile(r); }
     std::optional<int32_t> chooseColour(int32_t i, int f) override { return avanti_.chooseColour(i, f); }
     void showModal(rt::Form& form) override { avanti_.showModal(form); }
@@ -174,8 +176,7 @@ struct Freccia {
     int dc, dr;  // from the empty cell to the tile that moves
 };
 
-const Freccia kFrecce[] = {
-    {Qt::Key_Left, 1, 0}, {Qt::Key_Up, 0, 1}, {Qt::Key_Right, -1, 0}, {Qt::Key_Down, 0, -1}};
+const Freccia kFrecce[] = {{Qt::Key_Left, 1, 0}, {Qt::Key_Up, 0, 1}, {Qt::Key_Right, -1, 0}, {Qt::Key_Down, 0, -1}};
 
 TEST_F(Mosse, ArrowsMoveTheTileOnTheirSideOfTheEmptyCell) {
     for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
@@ -221,15 +222,16 @@ TEST_F(Mosse, OtherKeysDoNothing) {
     FrmScorrino& f = avvia();
     risolta();
     ps.ui.log.clear();  // the dialog at start
-    const Qt::Key tasti[] = {Qt::Key_A, Qt::Key_Z, Qt::Key_5, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space,
-                             Qt::Key_Escape, Qt::Key_Home, Qt::Key_F1, Qt::Key_Backspace};
+    const Qt::Key tasti[] = {Qt::Key_A,     Qt::Key_Z,      Qt::Key_5,    Qt::Key_Return, Qt::Key_Enter,
+                             Qt::Key_Space, Qt::Key_Escape, Qt::Key_Home, Qt::Key_F1,     Qt::Key_Backspace};
     for (Qt::Key k : tasti) {
         ASSERT_TRUE(tasto(f, k));
         ASSERT_TRUE(tasto(f, k, Qt::ShiftModifier));
     }
     EXPECT_EQ(f.tavola.ContaMosse, 0);
     EXPECT_TRUE(f.tavola.risolta());
-    EXPECT_TRUE(ps.ui.log.isEmpty()) << "a key ran the solved test: " << ps.ui.log.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(ps.ui.log.isEmpty()) << "a key ran the solved test: "
+                                     << ps.ui.log.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A game two moves from solved, finished by two real clicks after some

@@ -35,7 +35,8 @@ inline std::string disegno(const Tavola& t) {
     std::ostringstream s;
     for (int r = 1; r <= t.Righe; ++r) {
         for (int c = 1; c <= t.Colonne; ++c)
-            s << (t.MappaVuoto(c, r) == 1 ? " [" : "  ") << t.NumeroCasella(c, r) << (t.MappaVuoto(c, r) == 1 ? "]" : " ");
+            s << (t.MappaVuoto(c, r) == 1 ? " [" : "  ") << t.NumeroCasella(c, r)
+              << (t.MappaVuoto(c, r) == 1 ? "]" : " ");
         s << "\n";
     }
     return s.str();
@@ -51,11 +52,15 @@ inline ::testing::AssertionResult tavolaInOrdine(FrmScorrino& f) {
     for (int c = 1; c <= t.Colonne; ++c) {
         for (int r = 1; r <= t.Righe; ++r) {
             const int n = t.NumeroCasella(c, r);
-            if (n < 1 || n > 16) return ::testing::AssertionFailure() << "cell " << c << "," << r << " holds " << n << "\n" << disegno(t);
+            if (n < 1 || n > 16)
+                return ::testing::AssertionFailure() << "cell " << c << "," << r << " holds " << n << "\n"
+                                                     << disegno(t);
             ++visti[size_t(n)];
             if (t.MappaVuoto(c, r) == 1) {
                 ++vuote;
-                if (n != 16) return ::testing::AssertionFailure() << "the empty cell " << c << "," << r << " holds " << n << "\n" << disegno(t);
+                if (n != 16)
+                    return ::testing::AssertionFailure() << "the empty cell " << c << "," << r << " holds " << n << "\n"
+                                                         << disegno(t);
             } else if (t.MappaVuoto(c, r) != 0) {
                 return ::testing::AssertionFailure() << "MappaVuoto(" << c << "," << r << ") = " << t.MappaVuoto(c, r);
             }
@@ -63,18 +68,21 @@ inline ::testing::AssertionResult tavolaInOrdine(FrmScorrino& f) {
             const rt::PictureBox& p = f.PictCasella(n);
             if (p.left() != sinistraCella(t, c) || p.top() != altoCella(t, r))
                 return ::testing::AssertionFailure() << "tile " << n << " stands at " << p.left() << "," << p.top()
-                                                     << " but its cell is " << c << "," << r << "\n" << disegno(t);
+                                                     << " but its cell is " << c << "," << r << "\n"
+                                                     << disegno(t);
             if (!p.visible()) return ::testing::AssertionFailure() << "tile " << n << " is hidden";
             if (p.borderStyle() != 0) return ::testing::AssertionFailure() << "tile " << n << " shows a border at rest";
         }
     }
     if (vuote != 1) return ::testing::AssertionFailure() << vuote << " empty cells\n" << disegno(t);
     for (int n = 1; n <= 16; ++n)
-        if (visti[size_t(n)] != 1) return ::testing::AssertionFailure() << "tile " << n << " stands in " << visti[size_t(n)] << " cells";
+        if (visti[size_t(n)] != 1)
+            return ::testing::AssertionFailure() << "tile " << n << " stands in " << visti[size_t(n)] << " cells";
     const rt::PictureBox& sedici = f.PictCasella(16);
     if (sedici.visible()) return ::testing::AssertionFailure() << "tile 16 is visible during play";
     if (sedici.left() != sinistraCella(t, 4) || sedici.top() != altoCella(t, 4))
-        return ::testing::AssertionFailure() << "tile 16 left the bottom-right cell: " << sedici.left() << "," << sedici.top();
+        return ::testing::AssertionFailure()
+               << "tile 16 left the bottom-right cell: " << sedici.left() << "," << sedici.top();
     return ::testing::AssertionSuccess();
 }
 

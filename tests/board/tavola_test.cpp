@@ -73,8 +73,7 @@ struct Modello : ::testing::Test {
         t.MappaVuoto(c, r) = 1;
         posto.clear();
         for (int rr = 1; rr <= 4; ++rr)
-            for (int cc = 1; cc <= 4; ++cc)
-                posto[t.NumeroCasella(cc, rr)] = {(cc - 1) * kLato, (rr - 1) * kLato};
+            for (int cc = 1; cc <= 4; ++cc) posto[t.NumeroCasella(cc, rr)] = {(cc - 1) * kLato, (rr - 1) * kLato};
     }
 
     void applicaMosse() {
@@ -118,7 +117,8 @@ struct Modello : ::testing::Test {
         }
         if (vuote != 1) return ::testing::AssertionFailure() << vuote << " empty cells";
         for (int n = 1; n <= 16; ++n)
-            if (visti[size_t(n)] != 1) return ::testing::AssertionFailure() << "tile " << n << " seen " << visti[size_t(n)] << " times";
+            if (visti[size_t(n)] != 1)
+                return ::testing::AssertionFailure() << "tile " << n << " seen " << visti[size_t(n)] << " times";
         return ::testing::AssertionSuccess();
     }
 };
@@ -133,8 +133,7 @@ struct Bordo {
 };
 
 TEST_F(Modello, AMoveOffTheBoardChangesNothing) {
-    const Bordo bordi[] = {
-        {MossaSinistra, true, 4}, {MossaDestra, true, 1}, {MossaGiu, false, 1}, {MossaSu, false, 4}};
+    const Bordo bordi[] = {{MossaSinistra, true, 4}, {MossaDestra, true, 1}, {MossaGiu, false, 1}, {MossaSu, false, 4}};
     for (const Bordo& b : bordi) {
         for (int altro = 1; altro <= 4; ++altro) {
             const int c = b.colonna ? b.linea : altro, r = b.colonna ? altro : b.linea;
@@ -191,7 +190,8 @@ TEST_F(Modello, OnlySideNeighboursOfTheEmptyCellMove) {
             for (int cc = 1; cc <= 4; ++cc) {
                 for (int rr = 1; rr <= 4; ++rr) {
                     const int16_t n = t.NumeroCasella(cc, rr);
-                    SCOPED_TRACE(::testing::Message() << "empty cell " << c << "," << r << ", tile " << n << " at " << cc << "," << rr);
+                    SCOPED_TRACE(::testing::Message()
+                                 << "empty cell " << c << "," << r << ", tile " << n << " at " << cc << "," << rr);
                     t.Direzione = 99;  // a value no answer gives
                     const bool borda = std::abs(cc - c) + std::abs(rr - r) == 1;
                     ASSERT_EQ(t.DirezioneCasella(n), borda);
@@ -256,8 +256,8 @@ TEST_F(Modello, ShuffleDrawMapsQuartersToDirections) {
         double u;
         int dc, dr;  // where the first moved tile stood, from the empty cell (2, 2)
     };
-    const Caso casi[] = {{0.0, 1, 0},  {0.2499, 1, 0}, {0.25, -1, 0}, {0.4999, -1, 0},
-                         {0.5, 0, -1}, {0.7499, 0, -1}, {0.75, 0, 1}, {0.99999, 0, 1}};
+    const Caso casi[] = {{0.0, 1, 0},  {0.2499, 1, 0},  {0.25, -1, 0}, {0.4999, -1, 0},
+                         {0.5, 0, -1}, {0.7499, 0, -1}, {0.75, 0, 1},  {0.99999, 0, 1}};
     for (const Caso& k : casi) {
         SCOPED_TRACE(::testing::Message() << "u = " << k.u);
         disponi(2, 2);
@@ -449,7 +449,9 @@ TEST(CifraTesto, CharactersTheCodePageLacksComeBackAsQuestionMarks) {
 TEST(SuffissoTitolo, FifteenPrintableCharacters) {
     const QString s = SuffissoTitolo();
     ASSERT_EQ(s.size(), 15) << s.toStdString();
-    for (QChar ch : s) EXPECT_TRUE(ch.isPrint() && ch != u'?') << "unreadable character " << int(ch.unicode()) << " in " << s.toStdString();
+    for (QChar ch : s)
+        EXPECT_TRUE(ch.isPrint() && ch != u'?')
+            << "unreadable character " << int(ch.unicode()) << " in " << s.toStdString();
     EXPECT_EQ(SuffissoTitolo(), s) << "the suffix is built afresh and must not change";
 }
 

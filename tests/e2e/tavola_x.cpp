@@ -99,8 +99,8 @@ int leggi(const char* file) {
     const QRect vuota = riquadro(img, kSfondo.rgb());
     const QRect cornice = riquadro(img, kBordo.rgb());
     if (vuota.isEmpty() || cornice.isEmpty()) {
-        std::fprintf(stderr, "tavola_x: no %s in the screenshot (%dx%d)\n", vuota.isEmpty() ? "empty cell" : "board frame",
-                     img.width(), img.height());
+        std::fprintf(stderr, "tavola_x: no %s in the screenshot (%dx%d)\n",
+                     vuota.isEmpty() ? "empty cell" : "board frame", img.width(), img.height());
         return 1;
     }
     const int lato = vuota.width();
@@ -121,7 +121,8 @@ int leggi(const char* file) {
 }
 
 xcb_atom_t atomo(xcb_connection_t* x, const char* nome) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(nome)), nome), nullptr);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(nome)), nome),
+                                                       nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(r);
     return a;
@@ -140,7 +141,8 @@ int chiudi(const char* finestra) {
     e.type = atomo(x, "WM_PROTOCOLS");
     e.data.data32[0] = atomo(x, "WM_DELETE_WINDOW");
     e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_void_cookie_t c = xcb_send_event_checked(x, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    xcb_void_cookie_t c = xcb_send_event_checked(x, 0, e.window, XCB_EVENT_MASK_NO_EVENT,
+                                                 reinterpret_cast<const char*>(&e));
     xcb_generic_error_t* err = xcb_request_check(x, c);
     xcb_disconnect(x);
     if (err) {
@@ -175,9 +177,10 @@ public:
         const int larghezza = g->width, altezza = g->height;
         std::free(g);
         xcb_generic_error_t* err = nullptr;
-        xcb_get_image_reply_t* r = xcb_get_image_reply(
-            x_, xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, uint16_t(larghezza), uint16_t(altezza), ~0u),
-            &err);
+        xcb_get_image_reply_t* r = xcb_get_image_reply(x_,
+                                                       xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0,
+                                                                     uint16_t(larghezza), uint16_t(altezza), ~0u),
+                                                       &err);
         if (!r) {
             errore = "the window " + std::to_string(w) + " cannot be read (X error " +
                      std::to_string(err ? err->error_code : 0) + "; is it mapped?)";
@@ -272,9 +275,8 @@ bool riferimenti(const char* tipo, Riferimenti& rif, std::string& errore) {
         }
         rif.casella = QSize(img.width() / 4, img.height() / 4);
         for (int i = 1; i <= kCelle; ++i)
-            rif.pezzi[size_t(i)] = img.copy(QRect(QPoint((i - 1) % 4 * rif.casella.width(),
-                                                         (i - 1) / 4 * rif.casella.height()),
-                                                  rif.casella));
+            rif.pezzi[size_t(i)] = img.copy(
+                QRect(QPoint((i - 1) % 4 * rif.casella.width(), (i - 1) / 4 * rif.casella.height()), rif.casella));
         return true;
     }
     errore = std::string("unknown kind of tiles ") + tipo + " (numeri, piccoli or immagine=FILE)";
@@ -338,7 +340,7 @@ struct Lettura {
     Tavola t{};
     QPoint origine;
     QSize casella;
-    std::string bordate = "-";  // cells whose tile shows a border, "C,R ..."
+    std::string bordate = "-";     // cells whose tile shows a border, "C,R ..."
     std::string sedici = "vuota";  // the cell of tile 16: "vuota" (empty) or "visibile"
     std::string errore;
 };
@@ -358,8 +360,7 @@ Lettura leggiTavola(const QImage& img, const Riferimenti& rif) {
     if (!img.rect().contains(tavola)) {
         l.errore = "a board of " + std::to_string(rif.casella.width()) + "x" + std::to_string(rif.casella.height()) +
                    " tiles at " + std::to_string(l.origine.x()) + "," + std::to_string(l.origine.y()) +
-                   " does not fit the " + std::to_string(img.width()) + "x" + std::to_string(img.height()) +
-                   " picture";
+                   " does not fit the " + std::to_string(img.width()) + "x" + std::to_string(img.height()) + " picture";
         return l;
     }
     std::string dubbi;
@@ -464,7 +465,8 @@ int attendi(const char* tipo, const char* finestra, const char* attesa, const ch
     std::string errore;
     Tavola voluta{};
     if (!riferimenti(tipo, rif, errore) || !tavolaDaTesto(attesa, voluta)) {
-        std::fprintf(stderr, "tavola_x: %s\n", errore.empty() ? "the board to wait for is not 16 tile numbers" : errore.c_str());
+        std::fprintf(stderr, "tavola_x: %s\n",
+                     errore.empty() ? "the board to wait for is not 16 tile numbers" : errore.c_str());
         return 2;
     }
     Schermo schermo;
@@ -629,7 +631,9 @@ int finestrella(const char* finestra) {
     }
     const QRgb sfondo = img.pixel(2, 2);
     auto diverso = [&](QRgb p) {
-        return std::abs(qRed(p) - qRed(sfondo)) + std::abs(qGreen(p) - qGreen(sfondo)) + std::abs(qBlue(p) - qBlue(sfondo)) > 24;
+        return std::abs(qRed(p) - qRed(sfondo)) + std::abs(qGreen(p) - qGreen(sfondo)) +
+                   std::abs(qBlue(p) - qBlue(sfondo)) >
+               24;
     };
     const int x0 = 3, x1 = img.width() - 4;
     struct Banda {
@@ -640,10 +644,8 @@ int finestrella(const char* finestra) {
         bool piena = false;
         for (int x = x0; x <= x1 && !piena; ++x) piena = diverso(img.pixel(x, y));
         if (!piena) continue;
-        if (!bande.empty() && bande.back().fine == y - 1)
-            bande.back().fine = y;
-        else
-            bande.push_back({y, y});
+        if (!bande.empty() && bande.back().fine == y - 1) bande.back().fine = y;
+        else bande.push_back({y, y});
     }
     if (bande.empty()) {
         std::fprintf(stderr, "tavola_x: the window %s shows nothing but its background\n", finestra);
@@ -671,7 +673,8 @@ int finestrella(const char* finestra) {
             bool colonnaScura = false;
             for (int y = b.inizio; y <= b.fine; ++y) {
                 const QRgb p = img.pixel(x, y);
-                const int alto = std::max({qRed(p), qGreen(p), qBlue(p)}), basso = std::min({qRed(p), qGreen(p), qBlue(p)});
+                const int alto = std::max({qRed(p), qGreen(p), qBlue(p)}),
+                          basso = std::min({qRed(p), qGreen(p), qBlue(p)});
                 colonnaScura = colonnaScura || alto < 110;
                 // The text box's frame shows the focus in the style's colour.
                 if (!scatola && alto - basso > 60) icona = true;
@@ -697,7 +700,9 @@ int immagine(const char* file, const char* larghezza, const char* altezza) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(30 + 190 * x / w, 30 + 190 * y / h, int(110 + 70 * std::sin(x * 0.05) * std::cos(y * 0.07))));
+            img.setPixel(x, y,
+                         qRgb(30 + 190 * x / w, 30 + 190 * y / h,
+                              int(110 + 70 * std::sin(x * 0.05) * std::cos(y * 0.07))));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -796,7 +801,8 @@ int risolvi(const char* testo) {
     const Tavola partenza = t;
     std::array<bool, kCelle> ferme{};
     std::vector<int> percorso;
-    for (const std::vector<int>& passo : std::vector<std::vector<int>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 13}, {10, 14}, {11, 12, 15}})
+    for (const std::vector<int>& passo :
+         std::vector<std::vector<int>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 13}, {10, 14}, {11, 12, 15}})
         if (!risolviPasso(t, passo, ferme, percorso)) {
             std::fprintf(stderr, "tavola_x: found no moves for the tiles from %s\n", testoTavola(t).c_str());
             return 1;
@@ -825,7 +831,8 @@ int main(int argc, char** argv) {
         if (comando("foto", 2)) return foto(argv[2], argv[3]);
         if (comando("tavola", 2)) return tavola(argv[2], argv[3]);
         if (comando("attendi", 4, 6))
-            return attendi(argv[2], argv[3], argv[4], argv[5], argc > 6 ? argv[6] : nullptr, argc > 7 ? argv[7] : nullptr);
+            return attendi(argv[2], argv[3], argv[4], argv[5], argc > 6 ? argv[6] : nullptr,
+                           argc > 7 ? argv[7] : nullptr);
         if (comando("risolvi", 1)) return risolvi(argv[2]);
         if (comando("intera", 3)) return intera(argv[2], argv[3], argv[4]);
         if (comando("immagine", 3)) return immagine(argv[2], argv[3], argv[4]);
@@ -833,9 +840,10 @@ int main(int argc, char** argv) {
         if (comando("righe", 1)) return righe(argv[2]);
         if (comando("finestrella", 1)) return finestrella(argv[2]);
     }
-    std::fprintf(stderr,
-                 "usage: tavola_x leggi FILE.png | chiudi WINDOW | foto WINDOW FILE.png | tavola KIND SOURCE |\n"
-                 "       attendi KIND WINDOW \"BOARD\" SECONDS [BORDER] | risolvi \"BOARD\" | intera WINDOW FILE SECONDS |\n"
-                 "       immagine FILE W H | cornice WINDOW | righe WINDOW | finestrella WINDOW\n");
+    std::fprintf(
+        stderr,
+        "usage: tavola_x leggi FILE.png | chiudi WINDOW | foto WINDOW FILE.png | tavola KIND SOURCE |\n"
+        "       attendi KIND WINDOW \"BOARD\" SECONDS [BORDER] | risolvi \"BOARD\" | intera WINDOW FILE SECONDS |\n"
+        "       immagine FILE W H | cornice WINDOW | righe WINDOW | finestrella WINDOW\n");
     return 2;
 }

@@ -57,9 +57,7 @@ struct CartellaBloccata : Partita, ::testing::WithParamInterface<Blocco> {
     }
 
     QString ini() const { return ps.store.filePath(ps.app); }
-    QString bloccante() const {
-        return GetParam() == Blocco::IniEUnaCartella ? ini() : QFileInfo(ini()).path();
-    }
+    QString bloccante() const { return GetParam() == Blocco::IniEUnaCartella ? ini() : QFileInfo(ini()).path(); }
     void blocca() {
         if (GetParam() == Blocco::IniEUnaCartella) {
             ASSERT_TRUE(QDir().mkpath(ini()));
@@ -69,24 +67,25 @@ struct CartellaBloccata : Partita, ::testing::WithParamInterface<Blocco> {
         }
     }
     void sblocca() {
-        if (GetParam() == Blocco::IniEUnaCartella)
-            ASSERT_TRUE(QDir(ini()).removeRecursively());
-        else
-            ASSERT_TRUE(QFile::remove(bloccante()));
+        if (GetParam() == Blocco::IniEUnaCartella) ASSERT_TRUE(QDir(ini()).removeRecursively());
+        else ASSERT_TRUE(QFile::remove(bloccante()));
     }
     // The blocker is as the test made it, and nothing else was created.
     ::testing::AssertionResult soloIlBlocco() const {
         const QFileInfo b(bloccante());
         if (GetParam() == Blocco::IniEUnaCartella ? !b.isDir() || !QDir(ini()).isEmpty() : !b.isFile() || b.size() != 0)
             return ::testing::AssertionFailure() << "the blocker " << bloccante().toStdString() << " was changed";
-        const QStringList cartella = QDir(ps.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList cartella =
+            QDir(ps.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (cartella != QStringList{QStringLiteral("Nordavo")})
-            return ::testing::AssertionFailure() << "the store's folder holds " << cartella.join(QLatin1Char(' ')).toStdString();
+            return ::testing::AssertionFailure()
+                   << "the store's folder holds " << cartella.join(QLatin1Char(' ')).toStdString();
         if (GetParam() == Blocco::IniEUnaCartella) {
-            const QStringList azienda =
-                QFileInfo(ini()).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList azienda = QFileInfo(ini()).dir().entryList(QDir::AllEntries | QDir::Hidden |
+                                                                         QDir::NoDotAndDotDot);
             if (azienda != QStringList{QStringLiteral("Scorrino.ini")})
-                return ::testing::AssertionFailure() << "the company folder holds " << azienda.join(QLatin1Char(' ')).toStdString();
+                return ::testing::AssertionFailure()
+                       << "the company folder holds " << azienda.join(QLatin1Char(' ')).toStdString();
         }
         return ::testing::AssertionSuccess();
     }

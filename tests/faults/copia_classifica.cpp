@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
 
     for (std::string comando; std::getline(std::cin, comando);) {
         if (comando == "inserisci") {
-            const bool ok = classifica.InserisciRisultato(store, kApp, nome, mosse, QDateTime::currentDateTime(), secondi);
+            const bool ok = classifica.InserisciRisultato(store, kApp, nome, mosse, QDateTime::currentDateTime(),
+                                                          secondi);
             riporta(ok ? "inserito 1" : "inserito 0");
         } else if (comando.rfind("chiudi ", 0) == 0) {
             modulo.Modo = int16_t(std::atoi(comando.c_str() + 7));

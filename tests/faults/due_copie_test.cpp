@@ -64,7 +64,8 @@ public:
                 break;
         }
         if (!p_.canReadLine())
-            return QStringLiteral("<no line from %1; it said: %2>").arg(nome_, QString::fromUtf8(p_.readAllStandardError()));
+            return QStringLiteral("<no line from %1; it said: %2>")
+                .arg(nome_, QString::fromUtf8(p_.readAllStandardError()));
         return QString::fromUtf8(p_.readLine()).trimmed();
     }
     void invia(const char* comando) {
@@ -74,7 +75,8 @@ public:
     }
     ::testing::AssertionResult finisce() {
         invia("fine");
-        if (!p_.waitForFinished(kAttesaMs)) return ::testing::AssertionFailure() << nome_.toStdString() << " did not end";
+        if (!p_.waitForFinished(kAttesaMs))
+            return ::testing::AssertionFailure() << nome_.toStdString() << " did not end";
         if (p_.exitStatus() != QProcess::NormalExit || p_.exitCode() != 0)
             return ::testing::AssertionFailure() << nome_.toStdString() << " ended with " << p_.exitCode() << ": "
                                                  << p_.readAllStandardError().toStdString();

@@ -161,8 +161,8 @@ TEST_F(Resistenza, AThousandPictureGamesLeaveNoWidgetAndNoMemoryBehind) {
     ASSERT_EQ(misure.size(), size_t(kPartite / kMisuraDa));
     const Misura& inizio = misure.front();
     for (const Misura& m : misure)
-        EXPECT_EQ(m.widget, inizio.widget) << "live widgets after game " << m.partita << " against game "
-                                           << inizio.partita;
+        EXPECT_EQ(m.widget, inizio.widget)
+            << "live widgets after game " << m.partita << " against game " << inizio.partita;
     if (kMemoriaSignificativa) {
         const Misura& fine = misure.back();
         EXPECT_LT(fine.kb - inizio.kb, kCrescitaMassimaKb)
@@ -172,4 +172,3 @@ TEST_F(Resistenza, AThousandPictureGamesLeaveNoWidgetAndNoMemoryBehind) {
 }
 
 }  // namespace
-

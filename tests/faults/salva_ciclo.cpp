@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     int32_t g = 0;
     for (int n = 1; n <= 10; ++n)
         if (!classifica.NomiClassifica[size_t(n)].isEmpty()) g = std::max(g, classifica.MosseClassifica[size_t(n)]);
-    g = std::max(g, store.read(faults::kApp, faults::kForm, scorrino::kChiaveColoreSfondo, QStringLiteral("0")).toInt());
+    g = std::max(g,
+                 store.read(faults::kApp, faults::kForm, scorrino::kChiaveColoreSfondo, QStringLiteral("0")).toInt());
     riporta("pronto", g);
 
     for (long fatte = 0; generazioni < 0 || fatte < generazioni; ++fatte) {

@@ -57,12 +57,13 @@ unsigned semeUccisioni() {
     bool ok = false;
     const unsigned seme = qEnvironmentVariable(kVariabileSeme).toUInt(&ok);
     if (qEnvironmentVariableIsSet(kVariabileSeme) && !ok)
-        ADD_FAILURE() << kVariabileSeme << " is no seed: \"" << qEnvironmentVariable(kVariabileSeme).toStdString() << "\"";
+        ADD_FAILURE() << kVariabileSeme << " is no seed: \"" << qEnvironmentVariable(kVariabileSeme).toStdString()
+                      << "\"";
     return ok ? seme : kSemeFisso;
 }
 
-const char* const kChiaviForm[] = {"Left", "Top", "Width", "Height", "Nome",
-                                   "Modo", "Varie", "File", "Colore Sfondo", "Colore Bordo"};
+const char* const kChiaviForm[] = {"Left", "Top",   "Width", "Height",        "Nome",
+                                   "Modo", "Varie", "File",  "Colore Sfondo", "Colore Bordo"};
 const char* const kChiaviRisultato[] = {"Nome", "Mosse", "Data", "Secondi", "Decimi"};
 
 // What the loop reported before it died.
@@ -170,15 +171,17 @@ struct Generazioni {
         const int32_t g = classifica.MosseClassifica[size_t(n)];
         generazioni.insert(g);
         if (classifica.NomiClassifica[size_t(n)] != faults::nomeDi(g, kLunghezzaNome))
-            return ::testing::AssertionFailure() << "slot " << n << " (moves " << g << ") holds a name of "
-                                                 << classifica.NomiClassifica[size_t(n)].size() << " characters that is not generation "
-                                                 << g << "'s: \"" << classifica.NomiClassifica[size_t(n)].left(40).toStdString() << "...\"";
+            return ::testing::AssertionFailure()
+                   << "slot " << n << " (moves " << g << ") holds a name of "
+                   << classifica.NomiClassifica[size_t(n)].size() << " characters that is not generation " << g
+                   << "'s: \"" << classifica.NomiClassifica[size_t(n)].left(40).toStdString() << "...\"";
         if (classifica.DateClassifica[size_t(n)] != faults::dataDi(g))
             return ::testing::AssertionFailure() << "slot " << n << " of generation " << g << " has the date "
                                                  << rt::textOf(classifica.DateClassifica[size_t(n)]).toStdString();
         if (classifica.TempiClassifica[size_t(n)] != faults::tempoDi(g))
-            return ::testing::AssertionFailure() << "slot " << n << " of generation " << g << " has the time "
-                                                 << classifica.TempiClassifica[size_t(n)] << " instead of " << faults::tempoDi(g);
+            return ::testing::AssertionFailure()
+                   << "slot " << n << " of generation " << g << " has the time "
+                   << classifica.TempiClassifica[size_t(n)] << " instead of " << faults::tempoDi(g);
         for (const char* k : kChiaviRisultato)
             attese.insert(QStringLiteral("Giocatori/%1/%2").arg(n).arg(QLatin1String(k)));
     }
@@ -262,7 +265,8 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
     const QString lock = nomeStore + QStringLiteral(".lock");
     Generazioni prima;
     qsizetype copiePrima = 0;  // copies left by earlier kills
-    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conCopia = 0, conPrima = 0, dentro = 0;
+    int vecchie = 0, nuove = 0, senzaSalvataggi = 0, conLock = 0, conLockVuoto = 0, conCopia = 0, conPrima = 0,
+        dentro = 0;
     for (int i = 1; i <= kUccisioni; ++i) {
         SCOPED_TRACE(::testing::Message() << "kill " << i);
         QProcess p;
@@ -277,8 +281,8 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
         // The moment of the kill: anywhere in the save after the reported ones.
         const int salvati = dopoSalvataggi(caso);
         ASSERT_TRUE(attendi(p, r, [&] { return r.salvataggi >= salvati; }))
-            << "the loop made " << r.salvataggi << " saves of " << salvati << "; it said: "
-            << p.readAllStandardError().toStdString();
+            << "the loop made " << r.salvataggi << " saves of " << salvati
+            << "; it said: " << p.readAllStandardError().toStdString();
         std::this_thread::sleep_for(std::chrono::microseconds(ritardo(caso)));
         p.kill();
         ASSERT_TRUE(p.waitForFinished(kAttesaMs));
@@ -321,24 +325,24 @@ TEST(SalvataggioInterrotto, KilledAtRandomMomentsLeavesAWholeStoreAndLosesNoResu
         if (r.classifica == 0 && r.form == 0) ++senzaSalvataggi;
         if (ora.classifica > minC || ora.form > std::max(prima.form, r.form))
             ++nuove;  // the kill came after the rename, before the report
-        else
-            ++vecchie;
+        else ++vecchie;
         prima = ora;
     }
     std::cout << "[ figures  ] " << kUccisioni << " kills: " << vecchie << " left the store as last reported, " << nuove
               << " found a save that had reached the disk unreported, " << senzaSalvataggi
               << " came before the run's first save; " << conLock << " left the store's lock file behind ("
-              << conLockVuoto << " of them empty), " << dentro << " of these after a save of the run, so inside the next one; "
-              << conCopia << " left the new file under its temporary name, " << conPrima
-              << " the old one under its second name; store at result "
-              << prima.classifica << ", section \"Form\" " << prima.form << std::endl;
+              << conLockVuoto << " of them empty), " << dentro
+              << " of these after a save of the run, so inside the next one; " << conCopia
+              << " left the new file under its temporary name, " << conPrima
+              << " the old one under its second name; store at result " << prima.classifica << ", section \"Form\" "
+              << prima.form << std::endl;
 
     // The loop goes on after all that, taking over whatever lock the last
     // kill left, and a run that ends normally leaves no lock behind.
     QProcess ultimo;
     avvia(ultimo, dir.path(), 3);
-    ASSERT_TRUE(ultimo.waitForFinished(kAttesaMs)) << "the last run did not finish three saves: "
-                                                   << ultimo.readAllStandardError().toStdString();
+    ASSERT_TRUE(ultimo.waitForFinished(kAttesaMs))
+        << "the last run did not finish three saves: " << ultimo.readAllStandardError().toStdString();
     Resoconto r;
     leggiRighe(ultimo, r);
     EXPECT_EQ(ultimo.exitStatus(), QProcess::NormalExit);

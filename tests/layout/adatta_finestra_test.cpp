@@ -218,8 +218,8 @@ class SenzaAdattare : public Adatta, public ::testing::WithParamInterface<CasoSe
 
 std::string finestraComeSta(const rt::Form& f) {
     std::ostringstream s;
-    s << (f.isVisible() ? "shown" : "hidden") << " state " << f.windowState() << " at " << f.left() << ","
-      << f.top() << " size " << f.width() << "x" << f.height();
+    s << (f.isVisible() ? "shown" : "hidden") << " state " << f.windowState() << " at " << f.left() << "," << f.top()
+      << " size " << f.width() << "x" << f.height();
     return s.str();
 }
 

@@ -132,8 +132,8 @@ inline const Variante kDialogo{"FrmGrigliaMosse", Precisione::Doppia, [] { retur
 // texts mean equal layouts, and a failure shows both.
 inline std::string disposizione(const rt::Control& c) {
     std::ostringstream s;
-    s << (c.visible() ? "visible" : "hidden") << " at " << c.left() << "," << c.top() << " size " << c.width()
-      << "x" << c.height();
+    s << (c.visible() ? "visible" : "hidden") << " at " << c.left() << "," << c.top() << " size " << c.width() << "x"
+      << c.height();
     return s.str();
 }
 inline std::string disposizione(const rt::ScrollBar& b) {

@@ -146,11 +146,9 @@ struct CasoCorsa {
 
 TEST(corsaBarra, SiCalcolaNellaPrecisioneDellaFinestra) {
     const CasoCorsa casi[] = {
-        {600, 500, 132, 132},  // (600 - (950 - 600)) / 1.9 = 131.58
-        {300, 500, -184, -184},
-        {500, 500, 26, 26},  // a content that fits still has a range
-        {3002.475, 3000, 161, 160},
-        {0, 0, 0, 0},
+        {600, 500, 132, 132},                            // (600 - (950 - 600)) / 1.9 = 131.58
+        {300, 500, -184, -184},     {500, 500, 26, 26},  // a content that fits still has a range
+        {3002.475, 3000, 161, 160}, {0, 0, 0, 0},
     };
     for (const CasoCorsa& c : casi) {
         EXPECT_EQ(scorrino::corsaBarra(c.contenuto, c.interno, Precisione::Singola), c.singola)
@@ -303,9 +301,7 @@ QPoint centroDelCursore(QScrollBar* barra) {
     opzioni.pageStep = barra->pageStep();
     opzioni.upsideDown = barra->invertedAppearance();
     opzioni.subControls = QStyle::SC_All;
-    return barra->style()
-        ->subControlRect(QStyle::CC_ScrollBar, &opzioni, QStyle::SC_ScrollBarSlider, barra)
-        .center();
+    return barra->style()->subControlRect(QStyle::CC_ScrollBar, &opzioni, QStyle::SC_ScrollBarSlider, barra).center();
 }
 
 void invia(QWidget* w, QEvent::Type tipo, QPoint dove, Qt::MouseButton tasto, Qt::MouseButtons premuti) {

@@ -21,7 +21,7 @@ namespace {
 // AdattaImmagine on its own
 
 struct Proporzione {
-    QSize pixel;      // the picture's real size
+    QSize pixel;       // the picture's real size
     double larghezza;  // what the control ends with, twips
     double altezza;
 };
@@ -47,12 +47,11 @@ TEST_P(AdattaImmagineTest, ShrinksOneSideToThePictureProportionsOfItsRealSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Figure, AdattaImmagineTest,
-                         ::testing::Values(Proporzione{{400, 300}, 2419.8, 1815},    // taller: narrower
-                                           Proporzione{{40, 30}, 2418.5, 1815},      // small ones alike
-                                           Proporzione{{1000, 200}, 4215, 843.1},   // wider: lower
-                                           Proporzione{{6744, 2904}, 4215, 1815},   // the box's own
-                                           Proporzione{{1, 4000}, 0.45, 1815},
-                                           Proporzione{{4000, 1}, 4215, 1.04}));
+                         ::testing::Values(Proporzione{{400, 300}, 2419.8, 1815},  // taller: narrower
+                                           Proporzione{{40, 30}, 2418.5, 1815},    // small ones alike
+                                           Proporzione{{1000, 200}, 4215, 843.1},  // wider: lower
+                                           Proporzione{{6744, 2904}, 4215, 1815},  // the box's own
+                                           Proporzione{{1, 4000}, 0.45, 1815}, Proporzione{{4000, 1}, 4215, 1.04}));
 
 TEST(AdattaImmagine, AnEmptyPictureOrAFlatBoxFailsWithDivisionByZeroAndChangesNothing) {
     QWidget contenitore;
@@ -131,23 +130,40 @@ INSTANTIATE_TEST_SUITE_P(
         Anteprima{"blanks", [](DialogoTest&) { return QStringLiteral("     "); }, false, {}, 4215, 1815},
         Anteprima{"no such file", [](DialogoTest& t) { return t.file("manca.jpg"); }, false, {}, 4215, 1815},
         Anteprima{"bmp", [](DialogoTest& t) { return bmp(t, 400, 300); }, true, {400, 300}, 2419.8, 1815},
-        Anteprima{"blanks around a bmp", [](DialogoTest& t) { return "  " + bmp(t, 400, 300) + "   "; }, true,
-                  {400, 300}, 2419.8, 1815},
+        Anteprima{"blanks around a bmp",
+                  [](DialogoTest& t) { return "  " + bmp(t, 400, 300) + "   "; },
+                  true,
+                  {400, 300},
+                  2419.8,
+                  1815},
         Anteprima{"jpeg wider than the box",
-                  [](DialogoTest& t) { return salva(immagine(1000, 200), t.file("largo.jpg"), "JPEG"); }, true,
-                  {1000, 200}, 4215, 843.1},
-        Anteprima{"gif", [](DialogoTest& t) { return scriviFile(t.file("disegno.gif"), gif(40, 30)); }, true,
-                  {40, 30}, 2418.5, 1815},
+                  [](DialogoTest& t) { return salva(immagine(1000, 200), t.file("largo.jpg"), "JPEG"); },
+                  true,
+                  {1000, 200},
+                  4215,
+                  843.1},
+        Anteprima{"gif",
+                  [](DialogoTest& t) { return scriviFile(t.file("disegno.gif"), gif(40, 30)); },
+                  true,
+                  {40, 30},
+                  2418.5,
+                  1815},
         Anteprima{"the box's own proportions",
                   [](DialogoTest& t) {
                       QImage grigio(6744, 2904, QImage::Format_Grayscale8);
                       grigio.fill(128);
                       return salva(grigio, t.file("scatola.jpg"), "JPEG");
                   },
-                  true, {6744, 2904}, 4215, 1815},
+                  true,
+                  {6744, 2904},
+                  4215,
+                  1815},
         Anteprima{"a text file named .jpg",
-                  [](DialogoTest& t) { return scriviFile(t.file("lettera.jpg"), "Caro amico, ti scrivo\n"); }, false,
-                  {}, 4215, 1815}),
+                  [](DialogoTest& t) { return scriviFile(t.file("lettera.jpg"), "Caro amico, ti scrivo\n"); },
+                  false,
+                  {},
+                  4215,
+                  1815}),
     [](const ::testing::TestParamInfo<Anteprima>& i) {
         std::string n = i.param.caso;
         for (char& ch : n)

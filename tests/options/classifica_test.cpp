@@ -109,8 +109,7 @@ TEST_P(DecimiTest, TenthsOutsideZeroToTenCountAsNone) {
 
 INSTANTIATE_TEST_SUITE_P(Casi, DecimiTest,
                          ::testing::Values(CasoDecimi{"10", 21.0f}, CasoDecimi{"11", 20.0f}, CasoDecimi{"-1", 20.0f},
-                                           CasoDecimi{"3", 20.3f}, CasoDecimi{"2,5", 20.2f},
-                                           CasoDecimi{"9,6", 21.0f}));
+                                           CasoDecimi{"3", 20.3f}, CasoDecimi{"2,5", 20.2f}, CasoDecimi{"9,6", 21.0f}));
 
 TEST_F(ClassificaTest, ValuesThatAreNoNumbersReadAsTheirDefaults) {
     scrivi(1, {"Rovinato", "molte", "ieri", "dodici", "x"});
@@ -286,11 +285,12 @@ TEST_P(TabellaPienaTest, TheResultMustBeatTheTenStoredNow) {
     leggi();
     ASSERT_FLOAT_EQ(classifica.TempoPeggiore, 95.0f);
     altraCopia([](QSettings& s) { risultatoDi(s, 5, "Altra", 40, "05/12/2026 10:00:00", 15); });
-    ASSERT_TRUE(classifica.InserisciRisultato(stato.store, ProgramState::app, "Questa", 30, quando(22),
-                                              GetParam().secondi));
+    ASSERT_TRUE(
+        classifica.InserisciRisultato(stato.store, ProgramState::app, "Questa", 30, quando(22), GetParam().secondi));
     EXPECT_EQ(stato.read("Giocatori\\5", "Nome"), QString::fromUtf8(GetParam().slot5));
     EXPECT_EQ(stato.read("Giocatori\\8", "Nome"), QString::fromUtf8(GetParam().slot8));
-    for (int n : {1, 2, 3, 4, 6, 7, 9, 10}) EXPECT_EQ(stato.read(sezioneGiocatore(n), "Nome"), QStringLiteral("G%1").arg(n));
+    for (int n : {1, 2, 3, 4, 6, 7, 9, 10})
+        EXPECT_EQ(stato.read(sezioneGiocatore(n), "Nome"), QStringLiteral("G%1").arg(n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, TabellaPienaTest,

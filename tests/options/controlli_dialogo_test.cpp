@@ -51,7 +51,8 @@ TEST_F(ControlliTest, OptionButtonsOfOneContainerFormOneGroupAndClickWhenSelecte
     QWidget altro(&finestra);
     altro.setGeometry(200, 0, 200, 100);
     altro.show();
-    rt::OptionButton a(&finestra, QStringLiteral("a")), b(&finestra, QStringLiteral("b")), c(&altro, QStringLiteral("c"));
+    rt::OptionButton a(&finestra, QStringLiteral("a")), b(&finestra, QStringLiteral("b")),
+        c(&altro, QStringLiteral("c"));
     a.move(0, 0, 1500, 255);
     b.move(0, 300, 1500, 255);
     c.move(0, 0, 1500, 255);
@@ -135,11 +136,11 @@ TEST_F(ControlliTest, EnterPressesTheDefaultButtonUnlessAnotherCommandButtonHasT
     ok.events.click = [&] { clic.push_back("ok"); };
     altro.events.click = [&] { clic.push_back("altro"); };
 
-    QTest::keyClick(&finestra, Qt::Key_Return);         // the window itself
-    QTest::keyClick(testo.widget(), Qt::Key_Return);    // a text box passes Enter on
-    QTest::keyClick(casella.widget(), Qt::Key_Enter);   // so does a check box, keypad Enter too
-    QTest::keyClick(altro.widget(), Qt::Key_Return);    // another command button answers itself
-    QTest::keyClick(ok.widget(), Qt::Key_Return);       // the default one with the focus: once
+    QTest::keyClick(&finestra, Qt::Key_Return);        // the window itself
+    QTest::keyClick(testo.widget(), Qt::Key_Return);   // a text box passes Enter on
+    QTest::keyClick(casella.widget(), Qt::Key_Enter);  // so does a check box, keypad Enter too
+    QTest::keyClick(altro.widget(), Qt::Key_Return);   // another command button answers itself
+    QTest::keyClick(ok.widget(), Qt::Key_Return);      // the default one with the focus: once
     EXPECT_EQ(clic, (std::vector<std::string>{"ok", "ok", "ok", "altro", "ok"}));
 
     clic.clear();
@@ -267,8 +268,7 @@ TEST_F(ControlliTest, GridRefusesCellsAndValuesOutsideItsDesign) {
         {"ColWidth(-1) read", [&] { (void)g.colWidth(-1); }},
         {"ColAlignment 7", [&] { g.setColAlignment(0, 7); }},
     };
-    for (const auto& [nome, passo] : passi)
-        EXPECT_EQ(codiceFallimento(passo), rt::codes::InvalidProperty) << nome;
+    for (const auto& [nome, passo] : passi) EXPECT_EQ(codiceFallimento(passo), rt::codes::InvalidProperty) << nome;
     EXPECT_EQ(g.row(), 1);
     EXPECT_EQ(g.col(), 0);
 }

@@ -104,11 +104,11 @@ inline QByteArray gif(int w, int h) {
 // worth the name: a picture far too large to decode.
 inline QByteArray gifEnorme() {
     return QByteArray::fromHex(
-        "474946383961"   // GIF89a
-        "ffffffff800000"  // screen 65535 x 65535, two colours
-        "000000ffffff"    // the colour table
+        "474946383961"          // GIF89a
+        "ffffffff800000"        // screen 65535 x 65535, two colours
+        "000000ffffff"          // the colour table
         "2c00000000ffffffff00"  // an image of 65535 x 65535 at 0, 0
-        "0202440100"      // code size 2, one block of two bytes
+        "0202440100"            // code size 2, one block of two bytes
         "3b");
 }
 

@@ -80,8 +80,7 @@ TEST_F(FrmGrigliaMosseTest, EveryControlStandsAtItsDesignPlaceWithItsCaption) {
         EXPECT_EQ(p.controllo->top(), p.top);
         EXPECT_EQ(p.controllo->width(), p.width);
         EXPECT_EQ(p.controllo->height(), p.height);
-        EXPECT_EQ(p.controllo->widget()->pos(),
-                  QPoint(rt::pixelsFromTwips(p.left), rt::pixelsFromTwips(p.top)));
+        EXPECT_EQ(p.controllo->widget()->pos(), QPoint(rt::pixelsFromTwips(p.left), rt::pixelsFromTwips(p.top)));
         EXPECT_EQ(didascalia(*p.controllo), p.didascalia);
     }
     EXPECT_TRUE(d.CmdOk.isDefault());
@@ -132,7 +131,8 @@ TEST_F(FrmGrigliaMosseTest, EveryCaptionFitsItsBoxInTheDialogFont) {
         const bool pulsante = qobject_cast<QPushButton*>(w) != nullptr;
         const int spazio = pulsante ? w->width() - 8 : w->width() - 20;
         const int righe = std::max(1, w->height() / fm.lineSpacing());
-        const QRect ingombro = fm.boundingRect(QRect(0, 0, spazio, 1000), righe > 1 ? Qt::TextWordWrap : 0, p.didascalia);
+        const QRect ingombro = fm.boundingRect(QRect(0, 0, spazio, 1000), righe > 1 ? Qt::TextWordWrap : 0,
+                                               p.didascalia);
         EXPECT_LE(ingombro.width(), spazio) << "the caption runs out of its box";
         EXPECT_LE(ingombro.height(), w->height()) << "the caption needs more lines than its box holds";
     }
@@ -142,10 +142,10 @@ TEST_F(FrmGrigliaMosseTest, TabWalksTheControlsInTheirTabIndexOrder) {
     ps.modulo.Modo = ModoImmagine;  // every control enabled
     FrmGrigliaMosse& d = apri();
     const std::vector<const rt::Control*> perIndice = {
-        &d.VScroll1,     &d.HScroll1,     &d.FrameBuco,    &d.FramePrincipale, &d.FrameFile,    &d.TxtFile,
-        &d.CmdSfoglia,   &d.CheckVarie(2), &d.CmdFine,     &d.CmdColore(1),    &d.CmdColore(0), &d.CheckVarie(3),
-        &d.CheckVarie(1), &d.CheckVarie(0), &d.CmdOk,      &d.OptGioco(2),     &d.OptGioco(1),  &d.OptGioco(0),
-        &d.LblColore(1), &d.LblColore(0), &d.Grid1,        &d.CheckVarie(4)};
+        &d.VScroll1,      &d.HScroll1,      &d.FrameBuco, &d.FramePrincipale, &d.FrameFile,    &d.TxtFile,
+        &d.CmdSfoglia,    &d.CheckVarie(2), &d.CmdFine,   &d.CmdColore(1),    &d.CmdColore(0), &d.CheckVarie(3),
+        &d.CheckVarie(1), &d.CheckVarie(0), &d.CmdOk,     &d.OptGioco(2),     &d.OptGioco(1),  &d.OptGioco(0),
+        &d.LblColore(1),  &d.LblColore(0),  &d.Grid1,     &d.CheckVarie(4)};
     for (size_t i = 0; i < perIndice.size(); ++i) EXPECT_EQ(perIndice[i]->tabIndex(), int(i));
     // The chain holds the controls that take the focus by Tab, in the
     // order of their indexes, and comes round to the first again.
@@ -168,7 +168,9 @@ TEST_F(FrmGrigliaMosseTest, TabWalksTheControlsInTheirTabIndexOrder) {
     ASSERT_TRUE(testing_support::waitFor([&] { return d.TxtFile.hasFocus(); })) << "the text box never got the focus";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(d.CmdSfoglia.hasFocus()) << "Tab from the path went to "
-                                        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+                                         << (QApplication::focusWidget()
+                                                 ? QApplication::focusWidget()->metaObject()->className()
+                                                 : "nothing");
     d.CheckVarie(0).setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(d.CmdOk.hasFocus());
@@ -194,7 +196,8 @@ TEST_F(FrmGrigliaMosseTest, TheFocusAtOpeningIsOnTheFirstTabStopShownAndEnterSta
         ASSERT_EQ(d.HScroll1.widget()->isVisible(), barre);
         const rt::Control& primo = barre ? static_cast<const rt::Control&>(d.VScroll1) : d.CmdFine;
         EXPECT_TRUE(testing_support::waitFor([&] { return primo.hasFocus(); }))
-            << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+            << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
         if (barre) {
             // Tab goes on to the horizontal bar, then past the disabled
             // picture group to "Fine gioco".
@@ -237,17 +240,18 @@ TEST_P(CaricamentoTest, SetsTheControlsFromTheSettingsAndLeavesTheSettingsAlone)
     EXPECT_EQ(ps.modulo.Modo, a.modo) << "the load's own clicks must not change the mode";
     EXPECT_EQ(ps.modulo.Varie, a.varie) << "nor the switches";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d.OptGioco(i).value(), i == a.opzione) << "OptGioco(" << i << ")";
-    for (int n = 0; n < 5; ++n)
-        EXPECT_EQ(d.CheckVarie(n).value(), (a.varie >> n) & 1) << "CheckVarie(" << n << ")";
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(d.CheckVarie(n).value(), (a.varie >> n) & 1) << "CheckVarie(" << n << ")";
     const bool immagine = a.modo == ModoImmagine;
-    for (const rt::Control* c : {static_cast<const rt::Control*>(&d.FrameFile), static_cast<const rt::Control*>(&d.CmdSfoglia),
-                                 static_cast<const rt::Control*>(&d.TxtFile), static_cast<const rt::Control*>(&d.CheckVarie(2)),
-                                 static_cast<const rt::Control*>(&d.CheckVarie(4))}) {
+    for (const rt::Control* c :
+         {static_cast<const rt::Control*>(&d.FrameFile), static_cast<const rt::Control*>(&d.CmdSfoglia),
+          static_cast<const rt::Control*>(&d.TxtFile), static_cast<const rt::Control*>(&d.CheckVarie(2)),
+          static_cast<const rt::Control*>(&d.CheckVarie(4))}) {
         EXPECT_EQ(c->enabled(), immagine);
         EXPECT_EQ(c->widget()->isEnabled(), immagine);
     }
-    for (const rt::Control* c : {static_cast<const rt::Control*>(&d.CheckVarie(0)), static_cast<const rt::Control*>(&d.CmdOk),
-                                 static_cast<const rt::Control*>(&d.OptGioco(0)), static_cast<const rt::Control*>(&d.CmdColore(1))})
+    for (const rt::Control* c :
+         {static_cast<const rt::Control*>(&d.CheckVarie(0)), static_cast<const rt::Control*>(&d.CmdOk),
+          static_cast<const rt::Control*>(&d.OptGioco(0)), static_cast<const rt::Control*>(&d.CmdColore(1))})
         EXPECT_TRUE(c->widget()->isEnabled()) << "outside the picture group everything stays enabled";
     EXPECT_EQ(d.TxtFile.text(), ps.modulo.FileImmagine);
     EXPECT_FALSE(d.Img.picture().isEmpty()) << "the load shows the preview in every mode";
@@ -425,8 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Controllo{"empty", [](DialogoTest&) { return QString(); }, "Immettere un nome di file"},
         Controllo{"blanks", [](DialogoTest&) { return QStringLiteral("    "); }, "Immettere un nome di file"},
-        Controllo{"no such file",
-                  [](DialogoTest& t) { return t.file(QStringLiteral("manca.bmp")); }, "File non trovato"},
+        Controllo{"no such file", [](DialogoTest& t) { return t.file(QStringLiteral("manca.bmp")); },
+                  "File non trovato"},
         Controllo{"a folder", [](DialogoTest& t) { return t.file(QString()); }, "File non trovato"},
         Controllo{"no picture",
                   [](DialogoTest& t) { return scriviFile(t.file("testo.jpg"), "solo testo, niente immagine\n"); },

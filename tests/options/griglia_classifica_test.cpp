@@ -72,8 +72,8 @@ std::string testo(const Riga& r) {
     return s;
 }
 
-const Riga kIntestazione = {QStringLiteral("Posizione"), QStringLiteral("   Nome"), QStringLiteral("  Tempo"),
-                            QStringLiteral(" Mosse"), QStringLiteral("    Data"), QStringLiteral("  Ora")};
+const Riga kIntestazione = {QStringLiteral("Posizione"), QStringLiteral("   Nome"),  QStringLiteral("  Tempo"),
+                            QStringLiteral(" Mosse"),    QStringLiteral("    Data"), QStringLiteral("  Ora")};
 
 class GrigliaClassifica : public ::testing::Test {
 protected:
@@ -113,8 +113,8 @@ protected:
         EXPECT_EQ(v.righe[0], kIntestazione) << "header: " << testo(v.righe[0]);
         for (size_t r = 1; r <= 10; ++r) {
             const Riga attesa = r <= righe.size() ? righe[r - 1] : Riga{};
-            EXPECT_EQ(v.righe[r], attesa) << "row " << r << " shows " << testo(v.righe[r]) << ", expected "
-                                          << testo(attesa);
+            EXPECT_EQ(v.righe[r], attesa)
+                << "row " << r << " shows " << testo(v.righe[r]) << ", expected " << testo(attesa);
         }
     }
 
@@ -147,50 +147,48 @@ TEST_P(CasiGriglia, RowsShowPositionNameTimeMovesDateAndTimeOfDay) {
 // Dates are stored as the Italian locale writes them (day, month, four-digit
 // year, time with seconds); the grid shows the short date and the time
 // without seconds.
-INSTANTIATE_TEST_SUITE_P(
-    Casi, CasiGriglia,
-    ::testing::Values(
-        Caso{"TiesInTimeAndMovesShareAPositionTheEarlierFirst",
-             {{1, "Dopo", "70", "02/03/2026 09:15:00", "12", "0"},
-              {2, "Lento", "90", "01/03/2026 18:40:00", "50", "3"},
-              {3, "Prima", "70", "01/03/2026 20:05:00", "12", "0"}},
-             {{"1°", "Prima", "12,0", "70", "01/03/2026", "20:05"},
-              {"1°", "Dopo", "12,0", "70", "02/03/2026", "09:15"},
-              {"3°", "Lento", "50,3", "90", "01/03/2026", "18:40"}}},
-        Caso{"EqualTimesFewerMovesFirst",
-             {{4, "Ottanta", "80", "05/01/2025 08:00:00", "30", "5"},
-              {9, "Settantacinque", "75", "06/01/2025 23:59:59", "30", "5"}},
-             {{"1°", "Settantacinque", "30,5", "75", "06/01/2025", "23:59"},
-              {"2°", "Ottanta", "30,5", "80", "05/01/2025", "08:00"}}},
-        Caso{"SameMovesButAnotherTimeTakeTheirOwnPlaces",
-             {{1, "Lenta", "50", "10/10/2024 10:00:00", "20", "1"},
-              {2, "Svelta", "50", "11/10/2024 11:00:00", "20", "0"}},
-             {{"1°", "Svelta", "20,0", "50", "11/10/2024", "11:00"},
-              {"2°", "Lenta", "20,1", "50", "10/10/2024", "10:00"}}},
-        Caso{"ThreeTiedRowsThenTheFourthTakesItsRowNumber",
-             {{1, "A", "40", "01/02/2024 10:00:00", "15", "0"},
-              {2, "B", "40", "02/02/2024 10:00:00", "15", "0"},
-              {3, "C", "40", "03/02/2024 10:00:00", "15", "0"},
-              {4, "D", "41", "04/02/2024 10:00:00", "15", "0"},
-              {5, "E", "41", "05/02/2024 10:00:00", "15", "0"}},
-             {{"1°", "A", "15,0", "40", "01/02/2024", "10:00"},
-              {"1°", "B", "15,0", "40", "02/02/2024", "10:00"},
-              {"1°", "C", "15,0", "40", "03/02/2024", "10:00"},
-              {"4°", "D", "15,0", "41", "04/02/2024", "10:00"},
-              {"4°", "E", "15,0", "41", "05/02/2024", "10:00"}}},
-        Caso{"NamedSlotsWithoutATimeStandLastWithAnEmptyTimeCell",
-             {{1, "Senza", "10", "01/06/2024 07:30:00", "0", "0"},
-              {3, "Veloce", "200", "02/06/2024 07:30:00", "99", "9"},
-              {6, "Nessuno", "10", "03/06/2024 07:30:00", nullptr, nullptr},
-              {8, "Medio", "120", "04/06/2024 07:30:00", "150", "0"}},
-             {{"1°", "Veloce", "99,9", "200", "02/06/2024", "07:30"},
-              {"2°", "Medio", "150,0", "120", "04/06/2024", "07:30"},
-              {"3°", "Senza", "", "10", "01/06/2024", "07:30"},
-              {"3°", "Nessuno", "", "10", "03/06/2024", "07:30"}}},
-        Caso{"TenthsAloneShowNoDigitBeforeTheSeparator",
-             {{2, "Lampo", "3", "07/07/2024 12:00:00", "0", "4"}},
-             {{"1°", "Lampo", ",4", "3", "07/07/2024", "12:00"}}}),
-    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casi, CasiGriglia,
+                         ::testing::Values(Caso{"TiesInTimeAndMovesShareAPositionTheEarlierFirst",
+                                                {{1, "Dopo", "70", "02/03/2026 09:15:00", "12", "0"},
+                                                 {2, "Lento", "90", "01/03/2026 18:40:00", "50", "3"},
+                                                 {3, "Prima", "70", "01/03/2026 20:05:00", "12", "0"}},
+                                                {{"1°", "Prima", "12,0", "70", "01/03/2026", "20:05"},
+                                                 {"1°", "Dopo", "12,0", "70", "02/03/2026", "09:15"},
+                                                 {"3°", "Lento", "50,3", "90", "01/03/2026", "18:40"}}},
+                                           Caso{"EqualTimesFewerMovesFirst",
+                                                {{4, "Ottanta", "80", "05/01/2025 08:00:00", "30", "5"},
+                                                 {9, "Settantacinque", "75", "06/01/2025 23:59:59", "30", "5"}},
+                                                {{"1°", "Settantacinque", "30,5", "75", "06/01/2025", "23:59"},
+                                                 {"2°", "Ottanta", "30,5", "80", "05/01/2025", "08:00"}}},
+                                           Caso{"SameMovesButAnotherTimeTakeTheirOwnPlaces",
+                                                {{1, "Lenta", "50", "10/10/2024 10:00:00", "20", "1"},
+                                                 {2, "Svelta", "50", "11/10/2024 11:00:00", "20", "0"}},
+                                                {{"1°", "Svelta", "20,0", "50", "11/10/2024", "11:00"},
+                                                 {"2°", "Lenta", "20,1", "50", "10/10/2024", "10:00"}}},
+                                           Caso{"ThreeTiedRowsThenTheFourthTakesItsRowNumber",
+                                                {{1, "A", "40", "01/02/2024 10:00:00", "15", "0"},
+                                                 {2, "B", "40", "02/02/2024 10:00:00", "15", "0"},
+                                                 {3, "C", "40", "03/02/2024 10:00:00", "15", "0"},
+                                                 {4, "D", "41", "04/02/2024 10:00:00", "15", "0"},
+                                                 {5, "E", "41", "05/02/2024 10:00:00", "15", "0"}},
+                                                {{"1°", "A", "15,0", "40", "01/02/2024", "10:00"},
+                                                 {"1°", "B", "15,0", "40", "02/02/2024", "10:00"},
+                                                 {"1°", "C", "15,0", "40", "03/02/2024", "10:00"},
+                                                 {"4°", "D", "15,0", "41", "04/02/2024", "10:00"},
+                                                 {"4°", "E", "15,0", "41", "05/02/2024", "10:00"}}},
+                                           Caso{"NamedSlotsWithoutATimeStandLastWithAnEmptyTimeCell",
+                                                {{1, "Senza", "10", "01/06/2024 07:30:00", "0", "0"},
+                                                 {3, "Veloce", "200", "02/06/2024 07:30:00", "99", "9"},
+                                                 {6, "Nessuno", "10", "03/06/2024 07:30:00", nullptr, nullptr},
+                                                 {8, "Medio", "120", "04/06/2024 07:30:00", "150", "0"}},
+                                                {{"1°", "Veloce", "99,9", "200", "02/06/2024", "07:30"},
+                                                 {"2°", "Medio", "150,0", "120", "04/06/2024", "07:30"},
+                                                 {"3°", "Senza", "", "10", "01/06/2024", "07:30"},
+                                                 {"3°", "Nessuno", "", "10", "03/06/2024", "07:30"}}},
+                                           Caso{"TenthsAloneShowNoDigitBeforeTheSeparator",
+                                                {{2, "Lampo", "3", "07/07/2024 12:00:00", "0", "4"}},
+                                                {{"1°", "Lampo", ",4", "3", "07/07/2024", "12:00"}}}),
+                         [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 TEST_F(GrigliaClassifica, ColumnsAlignRightButTheNameAndTheDialogTakesTheColumnsWidths) {
     scrivi({1, "Ada", "70", "01/03/2026 20:05:00", "12", "0"});
@@ -248,12 +246,14 @@ TEST_P(LocaleGriglia, TimeDateAndTimeOfDayFollowTheUsersLocale) {
     attese(mostra(), {GetParam().riga});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locali, LocaleGriglia,
-    ::testing::Values(Locale{QLocale(QLocale::Italian, QLocale::Italy), {"1°", "Ada", "12,3", "143", "01/03/2026", "20:05"}},
-                      Locale{QLocale(QLocale::English, QLocale::UnitedStates), {"1°", "Ada", "12.3", "143", "3/1/2026", "8:05 PM"}},
-                      Locale{QLocale(QLocale::German, QLocale::Germany), {"1°", "Ada", "12,3", "143", "01.03.2026", "20:05"}}),
-    [](const ::testing::TestParamInfo<Locale>& i) { return i.param.locale.name().toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Locali, LocaleGriglia,
+                         ::testing::Values(Locale{QLocale(QLocale::Italian, QLocale::Italy),
+                                                  {"1°", "Ada", "12,3", "143", "01/03/2026", "20:05"}},
+                                           Locale{QLocale(QLocale::English, QLocale::UnitedStates),
+                                                  {"1°", "Ada", "12.3", "143", "3/1/2026", "8:05 PM"}},
+                                           Locale{QLocale(QLocale::German, QLocale::Germany),
+                                                  {"1°", "Ada", "12,3", "143", "01.03.2026", "20:05"}}),
+                         [](const ::testing::TestParamInfo<Locale>& i) { return i.param.locale.name().toStdString(); });
 
 struct Guasto {
     const char* nome;
@@ -277,37 +277,35 @@ TEST_P(ValoriGuasti, ReadAsTheirDefaultsAndTheDialogStillOpens) {
     attese(mostra(), {{"1°", "Buono", "3,1", "40", "09/09/2024", "09:09"}, GetParam().riga});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, ValoriGuasti,
-    ::testing::Values(
-        Guasto{"EveryKeyIsWords",
-               {2, "Rovinato", "molte", "ieri", "dodici", "tre"},
-               {"2°", "Rovinato", "", "0", "30/12/1899", "00:00"}},
-        Guasto{"MovesTooLargeForThirtyTwoBits",
-               {2, "Troppe", "99999999999", "01/01/2024 01:01:00", "5", "0"},
-               {"2°", "Troppe", "5,0", "0", "01/01/2024", "01:01"}},
-        Guasto{"AnEmptyText",
-               {2, "Vuoto", "", "", "", ""},
-               {"2°", "Vuoto", "", "0", "30/12/1899", "00:00"}},
-        Guasto{"ADecimalPointWhereTheLocaleHasAComma",
-               {2, "Punto", "20", "01/01/2024 01:01:00", "12.5", "0"},
-               {"2°", "Punto", "", "20", "01/01/2024", "01:01"}},
-        Guasto{"InfinityAndNotANumber",
-               {2, "Infinito", "20", "01/01/2024 01:01:00", "inf", "nan"},
-               {"2°", "Infinito", "", "20", "01/01/2024", "01:01"}},
-        Guasto{"SecondsBeyondSinglePrecision",
-               {2, "Enorme", "20", "01/01/2024 01:01:00", "1e39", "0"},
-               {"2°", "Enorme", "", "20", "01/01/2024", "01:01"}},
-        // Not broken: an earlier run or another program may have written it.
-        Guasto{"ADateInTheIsoFormReadsAsItsDate",
-               {2, "Iso", "20", "2024-05-06T10:20:30", "40", "0"},
-               {"2°", "Iso", "40,0", "20", "06/05/2024", "10:20"}},
-        Guasto{"ADateInTheAmericanForm",
-               {2, "Americano", "20", "5/6/2024 10:20:30 AM", "40", "0"},
-               {"2°", "Americano", "40,0", "20", "30/12/1899", "00:00"}},
-        Guasto{"ADayThatDoesNotExist",
-               {2, "Febbraio", "20", "31/02/2024 10:00:00", "40", "0"},
-               {"2°", "Febbraio", "40,0", "20", "30/12/1899", "00:00"}}),
-    [](const ::testing::TestParamInfo<Guasto>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casi, ValoriGuasti,
+                         ::testing::Values(Guasto{"EveryKeyIsWords",
+                                                  {2, "Rovinato", "molte", "ieri", "dodici", "tre"},
+                                                  {"2°", "Rovinato", "", "0", "30/12/1899", "00:00"}},
+                                           Guasto{"MovesTooLargeForThirtyTwoBits",
+                                                  {2, "Troppe", "99999999999", "01/01/2024 01:01:00", "5", "0"},
+                                                  {"2°", "Troppe", "5,0", "0", "01/01/2024", "01:01"}},
+                                           Guasto{"AnEmptyText",
+                                                  {2, "Vuoto", "", "", "", ""},
+                                                  {"2°", "Vuoto", "", "0", "30/12/1899", "00:00"}},
+                                           Guasto{"ADecimalPointWhereTheLocaleHasAComma",
+                                                  {2, "Punto", "20", "01/01/2024 01:01:00", "12.5", "0"},
+                                                  {"2°", "Punto", "", "20", "01/01/2024", "01:01"}},
+                                           Guasto{"InfinityAndNotANumber",
+                                                  {2, "Infinito", "20", "01/01/2024 01:01:00", "inf", "nan"},
+                                                  {"2°", "Infinito", "", "20", "01/01/2024", "01:01"}},
+                                           Guasto{"SecondsBeyondSinglePrecision",
+                                                  {2, "Enorme", "20", "01/01/2024 01:01:00", "1e39", "0"},
+                                                  {"2°", "Enorme", "", "20", "01/01/2024", "01:01"}},
+                                           // Not broken: an earlier run or another program may have written it.
+                                           Guasto{"ADateInTheIsoFormReadsAsItsDate",
+                                                  {2, "Iso", "20", "2024-05-06T10:20:30", "40", "0"},
+                                                  {"2°", "Iso", "40,0", "20", "06/05/2024", "10:20"}},
+                                           Guasto{"ADateInTheAmericanForm",
+                                                  {2, "Americano", "20", "5/6/2024 10:20:30 AM", "40", "0"},
+                                                  {"2°", "Americano", "40,0", "20", "30/12/1899", "00:00"}},
+                                           Guasto{"ADayThatDoesNotExist",
+                                                  {2, "Febbraio", "20", "31/02/2024 10:00:00", "40", "0"},
+                                                  {"2°", "Febbraio", "40,0", "20", "30/12/1899", "00:00"}}),
+                         [](const ::testing::TestParamInfo<Guasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -32,7 +32,8 @@ namespace {
 const QString kApp = ProgramState::app;
 const QString kForm = QStringLiteral("Form");
 const QString kRisultato = QStringLiteral("L'hai risolto in 1 secondi e 2 mosse");
-const QString kDomandaNome = kRisultato + QStringLiteral("\rBene, sei nei primi 10.\rImmetti il tuo nome per la classifica.");
+const QString kDomandaNome = kRisultato +
+                             QStringLiteral("\rBene, sei nei primi 10.\rImmetti il tuo nome per la classifica.");
 const QString kNuovoNome = QStringLiteral("Ada");
 const QString kNonImmagine = QStringLiteral("Immagine non valida: il file non contiene un'immagine leggibile.");
 
@@ -69,8 +70,8 @@ struct Caso {
     // What the player's first "Inizia gioco" shows; after it he picks
     // "Gioco con numeri" and starts again.
     QStringList primoDialogo{};
-    bool entra = true;               // the game of one second in two moves enters the table
-    bool domandaElimina = false;     // Varie holds switch 2: the close asks
+    bool entra = true;            // the game of one second in two moves enters the table
+    bool domandaElimina = false;  // Varie holds switch 2: the close asks
     bool scrivibile = true;
     bool piazzamentoDiProgetto = false;  // the window keeps its design placement
     // Modo, Varie and the two colours as the first dialog finds them: a
@@ -81,101 +82,127 @@ struct Caso {
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
 const Caso kCasi[] = {
-    {.nome = "GarbageInEveryKey", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nLeft=sinistra\nTop=0x10\nWidth=--5\nHeight=1e\nNome=   \nModo=due\n"
-                           "Varie=1.0.0\nFile=*?<>|\nColore%20Sfondo=rosso\nColore%20Bordo=#FF00FF\n"
-                           "[Giocatori]\n1\\Nome=Ugo\n1\\Mosse=molte\n1\\Data=ieri\n1\\Secondi=tanti\n1\\Decimi=pochi\n"
-                           "2\\Nome=Eva\n2\\Mosse=\n2\\Data=32/13/2024 25:61:61\n2\\Secondi=NaN\n2\\Decimi=inf\n"
-                           "3\\Nome=Ivo\n3\\Mosse=1e3\n3\\Data=06/05/2024\n3\\Secondi=-7,25\n3\\Decimi=9,6\n");
-     }},
-    {.nome = "NumbersBeyondThirtyTwoBits", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nLeft=99999999999999999999\nTop=-4294967296\nWidth=1e38\nHeight=3,4e38\n"
-                           "Modo=65538\nVarie=-32769\nColore%20Sfondo=4294967295\nColore%20Bordo=-2147483649\n"
-                           "[Giocatori]\n1\\Nome=Lontano\n1\\Mosse=2147483648\n1\\Data=0\n1\\Secondi=99999999999\n"
-                           "1\\Decimi=1e20\n2\\Nome=Negativo\n2\\Mosse=-2147483649\n2\\Secondi=-1e30\n2\\Decimi=-1e40\n"
-                           "3\\Nome=Troppo\n3\\Secondi=1e39\n3\\Mosse=99999999999999999999999999999999\n");
-     }},
+    {.nome = "GarbageInEveryKey",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray(
+                 "[Form]\nLeft=sinistra\nTop=0x10\nWidth=--5\nHeight=1e\nNome=   \nModo=due\n"
+                 "Varie=1.0.0\nFile=*?<>|\nColore%20Sfondo=rosso\nColore%20Bordo=#FF00FF\n"
+                 "[Giocatori]\n1\\Nome=Ugo\n1\\Mosse=molte\n1\\Data=ieri\n1\\Secondi=tanti\n1\\Decimi=pochi\n"
+                 "2\\Nome=Eva\n2\\Mosse=\n2\\Data=32/13/2024 25:61:61\n2\\Secondi=NaN\n2\\Decimi=inf\n"
+                 "3\\Nome=Ivo\n3\\Mosse=1e3\n3\\Data=06/05/2024\n3\\Secondi=-7,25\n3\\Decimi=9,6\n");
+         }},
+    {.nome = "NumbersBeyondThirtyTwoBits",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray(
+                 "[Form]\nLeft=99999999999999999999\nTop=-4294967296\nWidth=1e38\nHeight=3,4e38\n"
+                 "Modo=65538\nVarie=-32769\nColore%20Sfondo=4294967295\nColore%20Bordo=-2147483649\n"
+                 "[Giocatori]\n1\\Nome=Lontano\n1\\Mosse=2147483648\n1\\Data=0\n1\\Secondi=99999999999\n"
+                 "1\\Decimi=1e20\n2\\Nome=Negativo\n2\\Mosse=-2147483649\n2\\Secondi=-1e30\n2\\Decimi=-1e40\n"
+                 "3\\Nome=Troppo\n3\\Secondi=1e39\n3\\Mosse=99999999999999999999999999999999\n");
+         }},
     // Far beyond any screen, with no fitting that would move the window
     // back: a placement no window can take leaves the design placement.
-    {.nome = "PlacementNoWindowCanTake", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nLeft=1e20\nTop=-3e38\nWidth=1e30\nHeight=3e37\nVarie=0\n");
-     },
-     .piazzamentoDiProgetto = true, .letti = {0, 0, 3972085, 9541184}},
-    {.nome = "InvalidUtf8", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nNome=\xff\xfe\x80" "abc\xc3\nFile=\xed\xa0\x80/x\xc0\xaf.bmp\nModo=\xef\xbc\x91\n"
-                           "Colore%20Sfondo=12\xe2\x80\x8b" "3\n[Giocatori]\n1\\Nome=\xc0\xaf\xf5\x80\xf8\x88\x80\x80\x80\n"
-                           "1\\Secondi=1\xff" "2\n1\\Mosse=\xd9\xa3\n2\\Nome=\xe2\x82\n2\\Secondi=4\n");
-     }},
+    {.nome = "PlacementNoWindowCanTake",
+     .contenuto =
+         [](const QString&) { return QByteArray("[Form]\nLeft=1e20\nTop=-3e38\nWidth=1e30\nHeight=3e37\nVarie=0\n"); },
+     .piazzamentoDiProgetto = true,
+     .letti = {0, 0, 3972085, 9541184}},
+    {.nome = "InvalidUtf8",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray(
+                 "[Form]\nNome=\xff\xfe\x80"
+                 "abc\xc3\nFile=\xed\xa0\x80/x\xc0\xaf.bmp\nModo=\xef\xbc\x91\n"
+                 "Colore%20Sfondo=12\xe2\x80\x8b"
+                 "3\n[Giocatori]\n1\\Nome=\xc0\xaf\xf5\x80\xf8\x88\x80\x80\x80\n"
+                 "1\\Secondi=1\xff"
+                 "2\n1\\Mosse=\xd9\xa3\n2\\Nome=\xe2\x82\n2\\Secondi=4\n");
+         }},
     // The INI file's own escapes can give half of a UTF-16 pair, which no
     // UTF-8 file can hold.
-    {.nome = "EscapesOfHalfACharacter", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nFile=a\\xd800b\\xdc00.bmp\n[Giocatori]\n1\\Nome=Eva\\xd83d\n1\\Secondi=3\n"
-                           "2\\Nome=\\xde00\\xd83d\\xde00\n2\\Secondi=4\n");
-     }},
-    {.nome = "OneMegabyteNames", .contenuto =
-     [](const QString&) {
-         return "[Form]\nNome=" + nomeLungo('a') + "\nFile=" + nomeLungo('A') + '\n' + classificaImbattibile(nomeLungo('k'));
-     },
+    {.nome = "EscapesOfHalfACharacter",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray(
+                 "[Form]\nFile=a\\xd800b\\xdc00.bmp\n[Giocatori]\n1\\Nome=Eva\\xd83d\n1\\Secondi=3\n"
+                 "2\\Nome=\\xde00\\xd83d\\xde00\n2\\Secondi=4\n");
+         }},
+    {.nome = "OneMegabyteNames",
+     .contenuto =
+         [](const QString&) {
+             return "[Form]\nNome=" + nomeLungo('a') + "\nFile=" + nomeLungo('A') + '\n' +
+                    classificaImbattibile(nomeLungo('k'));
+         },
      .entra = false},
-    {.nome = "DuplicateKeysAndSections", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nModo=2\nModo=1\nVarie=0\nNome=Primo\n[Giocatori]\n1\\Nome=Primo\n1\\Nome=Secondo\n"
-                           "1\\Secondi=10\n[Form]\nModo=0\nVarie=-1\nNome=Secondo\n[Giocatori]\n1\\Secondi=20\n"
-                           "1\\Decimi=5\n1\\Decimi=6\n");
-     },
-     .domandaElimina = true, .letti = {0, -1, 3972085, 9541184}},
-    {.nome = "CutMidLine", .contenuto = [](const QString&) { return QByteArray("[Form]\nModo=1\nNome=Bea\nColore%20Sfondo=39"); },
+    {.nome = "DuplicateKeysAndSections",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray(
+                 "[Form]\nModo=2\nModo=1\nVarie=0\nNome=Primo\n[Giocatori]\n1\\Nome=Primo\n1\\Nome=Secondo\n"
+                 "1\\Secondi=10\n[Form]\nModo=0\nVarie=-1\nNome=Secondo\n[Giocatori]\n1\\Secondi=20\n"
+                 "1\\Decimi=5\n1\\Decimi=6\n");
+         },
+     .domandaElimina = true,
+     .letti = {0, -1, 3972085, 9541184}},
+    {.nome = "CutMidLine",
+     .contenuto = [](const QString&) { return QByteArray("[Form]\nModo=1\nNome=Bea\nColore%20Sfondo=39"); },
      .letti = {1, 1, 39, 9541184}},
-    {.nome = "CutMidSectionHeader", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nModo=1\nNome=Bea\n[Giocatori]\n1\\Nome=Ugo\n1\\Secondi=30\n[Giocat");
-     },
+    {.nome = "CutMidSectionHeader",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray("[Form]\nModo=1\nNome=Bea\n[Giocatori]\n1\\Nome=Ugo\n1\\Secondi=30\n[Giocat");
+         },
      .letti = {1, 1, 3972085, 9541184}},
     // "Modo" 1,5 is one and a half, which rounds to the picture mode: the
     // dialog then finds no such picture.
-    {.nome = "UnquotedCommas", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Form]\nNome=Rossi, Mario\nFile=/non/esiste/mare, sole.bmp\nLeft=1,5e3\nModo=1,5\n"
-                           "Varie=9,0\nColore%20Sfondo=255,0\nColore%20Bordo=1,2,3\n[Giocatori]\n"
-                           "1\\Nome=Bianchi, Anna, Maria\n1\\Secondi=12,5\n1\\Decimi=3,0\n1\\Mosse=80,4\n"
-                           "2\\Nome=Verdi\n2\\Secondi=1,2,3\n2\\Data=06/05/2024, 10:20:30\n");
-     },
-     .primoDialogo = {QStringLiteral("File non trovato")}, .letti = {2, 9, 255, 9541184}},
+    {.nome = "UnquotedCommas",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray(
+                 "[Form]\nNome=Rossi, Mario\nFile=/non/esiste/mare, sole.bmp\nLeft=1,5e3\nModo=1,5\n"
+                 "Varie=9,0\nColore%20Sfondo=255,0\nColore%20Bordo=1,2,3\n[Giocatori]\n"
+                 "1\\Nome=Bianchi, Anna, Maria\n1\\Secondi=12,5\n1\\Decimi=3,0\n1\\Mosse=80,4\n"
+                 "2\\Nome=Verdi\n2\\Secondi=1,2,3\n2\\Data=06/05/2024, 10:20:30\n");
+         },
+     .primoDialogo = {QStringLiteral("File non trovato")},
+     .letti = {2, 9, 255, 9541184}},
     // Values the store's own text forms would never hold, and sections of
     // slots that are not there; the unterminated quote swallows the rest.
-    {.nome = "BrokenRankingValues", .contenuto =
-     [](const QString&) {
-         return QByteArray("[Giocatori%5C1]\nNome=SezioneConBarra\n[Giocatori]\n"
-                           "0\\Nome=Zero\n0\\Secondi=1\n11\\Nome=Undici\n11\\Secondi=1\n-1\\Nome=Meno\n-1\\Secondi=1\n"
-                           "01\\Nome=ZeroUno\n1\\Nome=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray)\n"
-                           "2\\Nome=@ByteArray(Byte)\n2\\Mosse=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
-                           "3\\Nome=@Rect(1 2 3 4)\n3\\Data=@DateTime(garbage)\n4\\Nome=\\xZZ\\x41\\u\n"
-                           "5\\Nome=Cinque\n5\\Mosse\\Oltre=7\n6\\Nome=@Sei, sette\n7\\Nome=@Rect(0 0 1 1), otto\n"
-                           "5\\Secondi=@Variant(\\0\\0\\0\\x87\\x40\\0\\0\\0)\n"
-                           "10\\Nome=Dieci\n10\\Secondi=\"5\n10\\Decimi=\n[Form]\nModo=0\n");
-     }},
+    {.nome = "BrokenRankingValues",
+     .contenuto =
+         [](const QString&) {
+             return QByteArray(
+                 "[Giocatori%5C1]\nNome=SezioneConBarra\n[Giocatori]\n"
+                 "0\\Nome=Zero\n0\\Secondi=1\n11\\Nome=Undici\n11\\Secondi=1\n-1\\Nome=Meno\n-1\\Secondi=1\n"
+                 "01\\Nome=ZeroUno\n1\\Nome=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray)\n"
+                 "2\\Nome=@ByteArray(Byte)\n2\\Mosse=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
+                 "3\\Nome=@Rect(1 2 3 4)\n3\\Data=@DateTime(garbage)\n4\\Nome=\\xZZ\\x41\\u\n"
+                 "5\\Nome=Cinque\n5\\Mosse\\Oltre=7\n6\\Nome=@Sei, sette\n7\\Nome=@Rect(0 0 1 1), otto\n"
+                 "5\\Secondi=@Variant(\\0\\0\\0\\x87\\x40\\0\\0\\0)\n"
+                 "10\\Nome=Dieci\n10\\Secondi=\"5\n10\\Decimi=\n[Form]\nModo=0\n");
+         }},
     {.nome = "AFolderWhereTheFileShouldBe", .scrivibile = false},
-    {.nome = "RandomBytes", .contenuto =
-     [](const QString&) {
-         QRandomGenerator caso(20240506);
-         QByteArray b(64 * 1024, '\0');
-         for (qsizetype i = 0; i < b.size(); ++i) b[i] = char(caso.bounded(256));
-         return b;
-     }},
+    {.nome = "RandomBytes",
+     .contenuto =
+         [](const QString&) {
+             QRandomGenerator caso(20240506);
+             QByteArray b(64 * 1024, '\0');
+             for (qsizetype i = 0; i < b.size(); ++i) b[i] = char(caso.bounded(256));
+             return b;
+         }},
     // The picture file is the settings file itself: a file, but no picture.
-    {.nome = "PictureFileThatIsNoPicture", .contenuto =
-     [](const QString& cartella) {
-         return "[Form]\nModo=2\nFile=" + percorsoIni(cartella).toUtf8() + '\n';
-     },
-     .alCaricamento = {kNonImmagine}, .primoDialogo = {QStringLiteral("Immagine non valida")},
+    {.nome = "PictureFileThatIsNoPicture",
+     .contenuto =
+         [](const QString& cartella) { return "[Form]\nModo=2\nFile=" + percorsoIni(cartella).toUtf8() + '\n'; },
+     .alCaricamento = {kNonImmagine},
+     .primoDialogo = {QStringLiteral("Immagine non valida")},
      .letti = {2, 1, 3972085, 9541184}},
-    {.nome = "PictureFileThatIsAFolder", .contenuto = [](const QString&) { return QByteArray("[Form]\nModo=2\nFile=/\n"); },
-     .primoDialogo = {QStringLiteral("File non trovato")}, .letti = {2, 1, 3972085, 9541184}},
+    {.nome = "PictureFileThatIsAFolder",
+     .contenuto = [](const QString&) { return QByteArray("[Form]\nModo=2\nFile=/\n"); },
+     .primoDialogo = {QStringLiteral("File non trovato")},
+     .letti = {2, 1, 3972085, 9541184}},
 };
 
 void clicca(rt::Form& f, const QString& testo) {
@@ -204,14 +231,23 @@ struct Impostazioni {
     int32_t sfondo = 0, bordo = 0;
 
     static Impostazioni di(const rt::Form& f, const ModuloComune& m, const QString& nome) {
-        return {rt::textOf(float(f.left())), rt::textOf(float(f.top())), rt::textOf(float(f.width())),
-                rt::textOf(float(f.height())), nome, m.FileImmagine, m.Modo, m.Varie, m.ColoreSfondo, m.ColoreBordo};
+        return {rt::textOf(float(f.left())),
+                rt::textOf(float(f.top())),
+                rt::textOf(float(f.width())),
+                rt::textOf(float(f.height())),
+                nome,
+                m.FileImmagine,
+                m.Modo,
+                m.Varie,
+                m.ColoreSfondo,
+                m.ColoreBordo};
     }
     bool operator==(const Impostazioni&) const = default;
 };
 
 std::string breve(const QString& s) {
-    return s.size() > 40 ? (s.left(40) + QStringLiteral("... (%1 characters)").arg(s.size())).toStdString() : s.toStdString();
+    return s.size() > 40 ? (s.left(40) + QStringLiteral("... (%1 characters)").arg(s.size())).toStdString()
+                         : s.toStdString();
 }
 
 void PrintTo(const Impostazioni& i, std::ostream* os) {
@@ -221,8 +257,8 @@ void PrintTo(const Impostazioni& i, std::ostream* os) {
 }
 
 using testing_support::Slot;
-using testing_support::Slots;
 using testing_support::slotDi;
+using testing_support::Slots;
 
 std::string descrivi(const Slot& s) {
     std::ostringstream o;
@@ -297,7 +333,8 @@ TEST_P(Ostili, StartsPlaysClosesAndWhatItWroteReadsBack) {
     frm = std::make_unique<FrmScorrino>(ps.platform, ps.modulo);
     frm->load();
     FrmScorrino& f = *frm;
-    ASSERT_TRUE(ps.ui.finished()) << "the start stopped short; the player saw: " << ps.ui.log.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(ps.ui.finished()) << "the start stopped short; the player saw: "
+                                  << ps.ui.log.join(QStringLiteral(" | ")).toStdString();
     ASSERT_TRUE(f.isLoaded());
     EXPECT_EQ(alDialogo, caso.letti) << "Modo, Varie, Colore Sfondo, Colore Bordo as read";
     EXPECT_EQ(f.caption(), kPronta);
@@ -357,8 +394,9 @@ TEST_P(Ostili, StartsPlaysClosesAndWhatItWroteReadsBack) {
         // Nothing could be written: the next run finds the defaults, and the
         // folder is still there.
         EXPECT_TRUE(QFileInfo(ini()).isDir());
-        EXPECT_EQ(dopo.impostazioni(), (Impostazioni{QStringLiteral("405"), QStringLiteral("750"), QStringLiteral("6300"),
-                                                     QStringLiteral("6375"), QString(), QString(), 0, 1, 3972085, 9541184}));
+        EXPECT_EQ(dopo.impostazioni(),
+                  (Impostazioni{QStringLiteral("405"), QStringLiteral("750"), QStringLiteral("6300"),
+                                QStringLiteral("6375"), QString(), QString(), 0, 1, 3972085, 9541184}));
         for (size_t n = 1; n <= 10; ++n) EXPECT_TRUE(dopo.classifica.NomiClassifica[n].isEmpty()) << "slot " << n;
         return;
     }

@@ -97,13 +97,12 @@ TEST_F(AvvioTest, AStoredPictureThatIsNoPictureSpeaksBeforeTheDialogShows) {
     const QString falso = scriviFile(cartella.filePath(QStringLiteral("falso.bmp")), "BM? no");
     ps.stored(QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("2"));
     ps.stored(QStringLiteral("Form"), QStringLiteral("File"), falso);
-    ps.ui.expectMessage(rt::describeFailure(rt::codes::InvalidPicture))
-        .expectModal([](rt::Form& f) {
-            FrmGrigliaMosse& d = comeDialogo(f);
-            EXPECT_TRUE(d.Img.picture().isEmpty());
-            clicca(d.OptGioco(0));
-            clicca(d.CmdOk);
-        });
+    ps.ui.expectMessage(rt::describeFailure(rt::codes::InvalidPicture)).expectModal([](rt::Form& f) {
+        FrmGrigliaMosse& d = comeDialogo(f);
+        EXPECT_TRUE(d.Img.picture().isEmpty());
+        clicca(d.OptGioco(0));
+        clicca(d.CmdOk);
+    });
     FrmScorrino& f = avvia();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(ps.modulo.Modo, ModoNumeri);

@@ -32,8 +32,8 @@ namespace {
 const QString kApp = QStringLiteral("Nordavo\\Scorrino");
 const QString kForm = QStringLiteral("Form");
 const QString kClassifica1 = QStringLiteral("Giocatori\\1");
-const char* const kChiavi[] = {"Left", "Top", "Width", "Height", "Nome",
-                               "Modo", "Varie", "File", "Colore Sfondo", "Colore Bordo"};
+const char* const kChiavi[] = {"Left", "Top",   "Width", "Height",        "Nome",
+                               "Modo", "Varie", "File",  "Colore Sfondo", "Colore Bordo"};
 
 // The player starts the game from the options and ranking dialog.
 void iniziaGioco(rt::Form& dialogo) {
@@ -113,18 +113,23 @@ TEST_F(Salvataggio, EveryCloseWritesAllTenKeys) {
         corsa.modulo.ColoreBordo = 65280;
         f.NomeGiocatore = QStringLiteral("Bea");
         const Posizione p = posizione(f);
-        if (come == Come::CloseBox)
-            corsa.chiudi();
-        else
-            f.unload();
+        if (come == Come::CloseBox) corsa.chiudi();
+        else f.unload();
         EXPECT_FALSE(f.isLoaded());
         EXPECT_EQ(corsa.fini, 1) << "the program did not end after its last window";
-        const QString atteso[] = {QString::fromStdString(p.left), QString::fromStdString(p.top),
-                                  QString::fromStdString(p.width), QString::fromStdString(p.height), QStringLiteral("Bea"), QStringLiteral("1"),
-                                  QStringLiteral("9"), QStringLiteral("/home/bea/foto, mare/onda.gif"),
-                                  QStringLiteral("255"), QStringLiteral("65280")};
+        const QString atteso[] = {QString::fromStdString(p.left),
+                                  QString::fromStdString(p.top),
+                                  QString::fromStdString(p.width),
+                                  QString::fromStdString(p.height),
+                                  QStringLiteral("Bea"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("9"),
+                                  QStringLiteral("/home/bea/foto, mare/onda.gif"),
+                                  QStringLiteral("255"),
+                                  QStringLiteral("65280")};
         for (size_t i = 0; i < std::size(kChiavi); ++i)
-            EXPECT_EQ(letto(qui.path(), kForm, QString::fromLatin1(kChiavi[i])).toStdString(), atteso[i].toStdString()) << kChiavi[i];
+            EXPECT_EQ(letto(qui.path(), kForm, QString::fromLatin1(kChiavi[i])).toStdString(), atteso[i].toStdString())
+                << kChiavi[i];
     }
 }
 
@@ -146,10 +151,13 @@ TEST_F(Salvataggio, MinimisedOrMaximisedWindowKeepsTheStoredPlacement) {
         int stato;
         bool giaMemorizzata;
     };
-    const Caso casi[] = {{rt::kStateMinimised, true}, {rt::kStateMaximised, true},
-                         {rt::kStateMinimised, false}, {rt::kStateMaximised, false}};
+    const Caso casi[] = {{rt::kStateMinimised, true},
+                         {rt::kStateMaximised, true},
+                         {rt::kStateMinimised, false},
+                         {rt::kStateMaximised, false}};
     for (const Caso& k : casi) {
-        SCOPED_TRACE(::testing::Message() << "state " << k.stato << (k.giaMemorizzata ? ", stored before" : ", never stored"));
+        SCOPED_TRACE(::testing::Message()
+                     << "state " << k.stato << (k.giaMemorizzata ? ", stored before" : ", never stored"));
         QTemporaryDir qui;
         if (k.giaMemorizzata) {
             memorizza(qui.path(), kForm, QStringLiteral("Left"), QStringLiteral("1500"));
@@ -170,12 +178,14 @@ TEST_F(Salvataggio, MinimisedOrMaximisedWindowKeepsTheStoredPlacement) {
         corsa.modulo.Modo = ModoNumeriPiccoli;
         corsa.chiudi();
         const char* const placement[] = {"Left", "Top", "Width", "Height"};
-        const QString prima[] = {QStringLiteral("1500"), QStringLiteral("900"), QStringLiteral("7500"), QStringLiteral("6000")};
+        const QString prima[] = {QStringLiteral("1500"), QStringLiteral("900"), QStringLiteral("7500"),
+                                 QStringLiteral("6000")};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(letto(qui.path(), kForm, QString::fromLatin1(placement[i])),
                       k.giaMemorizzata ? prima[i] : QStringLiteral("<missing>"))
                 << placement[i];
-        EXPECT_EQ(letto(qui.path(), kForm, QStringLiteral("Modo")), QStringLiteral("1")) << "the options must still be written";
+        EXPECT_EQ(letto(qui.path(), kForm, QStringLiteral("Modo")), QStringLiteral("1"))
+            << "the options must still be written";
     }
 }
 
@@ -236,9 +246,11 @@ TEST_F(Salvataggio, WhereTheWindowSystemPlacesTheWindowsTheCloseLeavesWhatTheWin
         const QString dimensioni[] = {QStringLiteral("6330"), QStringLiteral("6330")};
         for (int i = 2; i < 4; ++i)
             EXPECT_EQ(letto(qui.path(), kForm, QString::fromLatin1(placement[i])),
-                      !k.cornice.isNull() ? (k.giaMemorizzata ? prima[i] : QStringLiteral("<missing>")) : dimensioni[i - 2])
+                      !k.cornice.isNull() ? (k.giaMemorizzata ? prima[i] : QStringLiteral("<missing>"))
+                                          : dimensioni[i - 2])
                 << placement[i];
-        EXPECT_EQ(letto(qui.path(), kForm, QStringLiteral("Modo")), QStringLiteral("1")) << "the options must still be written";
+        EXPECT_EQ(letto(qui.path(), kForm, QStringLiteral("Modo")), QStringLiteral("1"))
+            << "the options must still be written";
     }
 }
 
@@ -343,7 +355,8 @@ struct Locale {
 };
 
 TEST_F(Salvataggio, NextStartReadsBackWhatWasSaved) {
-    for (const QLocale& l : {QLocale(QLocale::Italian, QLocale::Italy), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale& l :
+         {QLocale(QLocale::Italian, QLocale::Italy), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         SCOPED_TRACE(l.name().toStdString());
         Locale locale(l);
         QTemporaryDir qui;

@@ -205,15 +205,16 @@ TEST_P(TileMouse, EventsInThePlatformsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, TileMouse,
-    ::testing::Values(MouseCase{"left", Qt::LeftButton, {}, {"down 2 b1 s0 150,75", "up 2 b1 s0", "click 2"}},
-                      MouseCase{"right", Qt::RightButton, {}, {"down 2 b2 s0 150,75", "up 2 b2 s0", "click 2"}},
-                      MouseCase{"middle", Qt::MiddleButton, {}, {"down 2 b4 s0 150,75", "up 2 b4 s0"}},
-                      MouseCase{"shift", Qt::LeftButton, Qt::ShiftModifier,
-                                {"down 2 b1 s1 150,75", "up 2 b1 s1", "click 2"}},
-                      MouseCase{"ctrl", Qt::LeftButton, Qt::ControlModifier,
-                                {"down 2 b1 s2 150,75", "up 2 b1 s2", "click 2"}},
-                      MouseCase{"shift ctrl", Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier,
-                                {"down 2 b1 s3 150,75", "up 2 b1 s3", "click 2"}}),
+    ::testing::Values(
+        MouseCase{"left", Qt::LeftButton, {}, {"down 2 b1 s0 150,75", "up 2 b1 s0", "click 2"}},
+        MouseCase{"right", Qt::RightButton, {}, {"down 2 b2 s0 150,75", "up 2 b2 s0", "click 2"}},
+        MouseCase{"middle", Qt::MiddleButton, {}, {"down 2 b4 s0 150,75", "up 2 b4 s0"}},
+        MouseCase{"shift", Qt::LeftButton, Qt::ShiftModifier, {"down 2 b1 s1 150,75", "up 2 b1 s1", "click 2"}},
+        MouseCase{"ctrl", Qt::LeftButton, Qt::ControlModifier, {"down 2 b1 s2 150,75", "up 2 b1 s2", "click 2"}},
+        MouseCase{"shift ctrl",
+                  Qt::LeftButton,
+                  Qt::ShiftModifier | Qt::ControlModifier,
+                  {"down 2 b1 s3 150,75", "up 2 b1 s3", "click 2"}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -268,14 +269,16 @@ TEST_P(TileKeys, ArrowsPassVirtualKeyCodesAndTheShiftState) {
     EXPECT_EQ(log, c.expected) << join(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arrows, TileKeys,
-    ::testing::Values(KeyCase{Qt::Key_Left, {}, {"key 2 37 s0"}}, KeyCase{Qt::Key_Up, {}, {"key 2 38 s0"}},
-                      KeyCase{Qt::Key_Right, {}, {"key 2 39 s0"}}, KeyCase{Qt::Key_Down, {}, {"key 2 40 s0"}},
-                      KeyCase{Qt::Key_Left, Qt::ShiftModifier, {"key 2 16 s1", "key 2 37 s1"}},
-                      KeyCase{Qt::Key_Down, Qt::ControlModifier, {"key 2 17 s2", "key 2 40 s2"}},
-                      KeyCase{Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier,
-                              {"key 2 16 s1", "key 2 17 s3", "key 2 38 s3"}}));
+INSTANTIATE_TEST_SUITE_P(Arrows, TileKeys,
+                         ::testing::Values(KeyCase{Qt::Key_Left, {}, {"key 2 37 s0"}},
+                                           KeyCase{Qt::Key_Up, {}, {"key 2 38 s0"}},
+                                           KeyCase{Qt::Key_Right, {}, {"key 2 39 s0"}},
+                                           KeyCase{Qt::Key_Down, {}, {"key 2 40 s0"}},
+                                           KeyCase{Qt::Key_Left, Qt::ShiftModifier, {"key 2 16 s1", "key 2 37 s1"}},
+                                           KeyCase{Qt::Key_Down, Qt::ControlModifier, {"key 2 17 s2", "key 2 40 s2"}},
+                                           KeyCase{Qt::Key_Up,
+                                                   Qt::ShiftModifier | Qt::ControlModifier,
+                                                   {"key 2 16 s1", "key 2 17 s3", "key 2 38 s3"}}));
 
 // --- rebuilding from inside an element's own event ---------------------------
 

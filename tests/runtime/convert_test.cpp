@@ -73,14 +73,14 @@ TEST_P(Overflow, FailsWithCode6) {
     EXPECT_EQ(code, rt::codes::Overflow) << target << " of " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, Overflow,
-    ::testing::Values(OutOfRange{"int16", 32767.5}, OutOfRange{"int16", -32768.6}, OutOfRange{"int16", 40000},
-                      OutOfRange{"int16", kNaN}, OutOfRange{"int16", kInf}, OutOfRange{"int16", -kInf},
-                      OutOfRange{"int32", 2147483647.5}, OutOfRange{"int32", -2147483649.0},
-                      OutOfRange{"int32", kNaN}, OutOfRange{"int32", kInf}, OutOfRange{"byte", 255.5},
-                      OutOfRange{"byte", -0.6}, OutOfRange{"byte", 256}, OutOfRange{"byte", kNaN},
-                      OutOfRange{"byte", -kInf}));
+INSTANTIATE_TEST_SUITE_P(Values, Overflow,
+                         ::testing::Values(OutOfRange{"int16", 32767.5}, OutOfRange{"int16", -32768.6},
+                                           OutOfRange{"int16", 40000}, OutOfRange{"int16", kNaN},
+                                           OutOfRange{"int16", kInf}, OutOfRange{"int16", -kInf},
+                                           OutOfRange{"int32", 2147483647.5}, OutOfRange{"int32", -2147483649.0},
+                                           OutOfRange{"int32", kNaN}, OutOfRange{"int32", kInf},
+                                           OutOfRange{"byte", 255.5}, OutOfRange{"byte", -0.6}, OutOfRange{"byte", 256},
+                                           OutOfRange{"byte", kNaN}, OutOfRange{"byte", -kInf}));
 
 // --- single-precision text ---------------------------------------------------
 
@@ -162,8 +162,8 @@ TEST(SingleText, TextsOfTenthsReadBackExactly) {
 struct Parse {
     const char* locale;  // "it" or "en"
     const char* text;
-    double expected;     // when code is 0
-    int code;            // the failure expected, or 0
+    double expected;  // when code is 0
+    int code;         // the failure expected, or 0
 };
 
 class NumberFromText : public ::testing::TestWithParam<Parse> {};
@@ -212,15 +212,13 @@ TEST_P(Int16FromText, RoundsAndChecksTheRange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, Int16FromText,
-                         ::testing::Values(WholeParse{"17", 17, 0}, WholeParse{" -3 ", -3, 0},
-                                           WholeParse{"32767", 32767, 0}, WholeParse{"-32768", -32768, 0},
-                                           WholeParse{"12,5", 12, 0}, WholeParse{"13,5", 14, 0},
-                                           WholeParse{"32768", 0, rt::codes::Overflow},
-                                           WholeParse{"-32769", 0, rt::codes::Overflow},
-                                           WholeParse{"40000", 0, rt::codes::Overflow},
-                                           WholeParse{"abc", 0, rt::codes::TypeMismatch},
-                                           WholeParse{"", 0, rt::codes::TypeMismatch}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, Int16FromText,
+    ::testing::Values(WholeParse{"17", 17, 0}, WholeParse{" -3 ", -3, 0}, WholeParse{"32767", 32767, 0},
+                      WholeParse{"-32768", -32768, 0}, WholeParse{"12,5", 12, 0}, WholeParse{"13,5", 14, 0},
+                      WholeParse{"32768", 0, rt::codes::Overflow}, WholeParse{"-32769", 0, rt::codes::Overflow},
+                      WholeParse{"40000", 0, rt::codes::Overflow}, WholeParse{"abc", 0, rt::codes::TypeMismatch},
+                      WholeParse{"", 0, rt::codes::TypeMismatch}));
 
 TEST(Int32FromText, TheWholeSignedRangeAndNoFurther) {
     LocaleScope scope(italian());
@@ -257,7 +255,8 @@ TEST_P(DateTimeText, ReadsBackToTheSecond) {
         QDateTime back;
         ASSERT_EQ(failureCode([&] { back = rt::dateTimeFromText(text); }), 0) << text.toStdString();
         EXPECT_EQ(back, moment) << text.toStdString() << " read back as " << back.toString(Qt::ISODate).toStdString();
-        EXPECT_TRUE(text.contains(QString::number(moment.date().year()))) << "no four-digit year in " << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::number(moment.date().year())))
+            << "no four-digit year in " << text.toStdString();
     }
 }
 
@@ -343,29 +342,28 @@ TEST_P(DateInOtherForms, ReadUnderItalian) {
 
 const QDate kLastDay(2026, 12, 31);
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, DateInOtherForms,
-    ::testing::Values(OtherForm{"2026-12-31T14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
-                      OtherForm{"2026-12-31 14:05", QDateTime(kLastDay, QTime(14, 5))},
-                      OtherForm{"2026-12-31", QDateTime(kLastDay, QTime(0, 0))},
-                      // The store keeps whole seconds.
-                      OtherForm{"2026-12-31T14:05:09.750", QDateTime(kLastDay, QTime(14, 5, 9))},
-                      OtherForm{"2026-12-31T13:05:09Z",
-                                QDateTime(kLastDay, QTime(13, 5, 9), Qt::UTC).toLocalTime()},
-                      OtherForm{"12/31/2026 2:05:09 PM", QDateTime(kLastDay, QTime(14, 5, 9))},
-                      OtherForm{"12/31/2026 2:05 pm", QDateTime(kLastDay, QTime(14, 5))},
-                      OtherForm{"12/31/2026 12:05:09 AM", QDateTime(kLastDay, QTime(0, 5, 9))},
-                      OtherForm{"12/31/2026 12:05:09 p.m.", QDateTime(kLastDay, QTime(12, 5, 9))},
-                      OtherForm{"12/31/2026", QDateTime(kLastDay, QTime(0, 0))},
-                      OtherForm{"31.12.2026 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
-                      OtherForm{"31. 12. 2026, 14:05", QDateTime(kLastDay, QTime(14, 5))},
-                      OtherForm{"31-12-2026 14.05.09", QDateTime(kLastDay, QTime(14, 5, 9))},
-                      OtherForm{"2026/12/31 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
-                      OtherForm{"31 Dec 2026 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
-                      OtherForm{"31/12/2026 14:05", QDateTime(kLastDay, QTime(14, 5))},
-                      // Day and month the same: both orders read alike.
-                      OtherForm{"5.5.2026 10:00:00", QDateTime(QDate(2026, 5, 5), QTime(10, 0))},
-                      OtherForm{"  2026-12-31T14:05:09  ", QDateTime(kLastDay, QTime(14, 5, 9))}));
+INSTANTIATE_TEST_SUITE_P(Forms, DateInOtherForms,
+                         ::testing::Values(OtherForm{"2026-12-31T14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                                           OtherForm{"2026-12-31 14:05", QDateTime(kLastDay, QTime(14, 5))},
+                                           OtherForm{"2026-12-31", QDateTime(kLastDay, QTime(0, 0))},
+                                           // The store keeps whole seconds.
+                                           OtherForm{"2026-12-31T14:05:09.750", QDateTime(kLastDay, QTime(14, 5, 9))},
+                                           OtherForm{"2026-12-31T13:05:09Z",
+                                                     QDateTime(kLastDay, QTime(13, 5, 9), Qt::UTC).toLocalTime()},
+                                           OtherForm{"12/31/2026 2:05:09 PM", QDateTime(kLastDay, QTime(14, 5, 9))},
+                                           OtherForm{"12/31/2026 2:05 pm", QDateTime(kLastDay, QTime(14, 5))},
+                                           OtherForm{"12/31/2026 12:05:09 AM", QDateTime(kLastDay, QTime(0, 5, 9))},
+                                           OtherForm{"12/31/2026 12:05:09 p.m.", QDateTime(kLastDay, QTime(12, 5, 9))},
+                                           OtherForm{"12/31/2026", QDateTime(kLastDay, QTime(0, 0))},
+                                           OtherForm{"31.12.2026 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                                           OtherForm{"31. 12. 2026, 14:05", QDateTime(kLastDay, QTime(14, 5))},
+                                           OtherForm{"31-12-2026 14.05.09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                                           OtherForm{"2026/12/31 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                                           OtherForm{"31 Dec 2026 14:05:09", QDateTime(kLastDay, QTime(14, 5, 9))},
+                                           OtherForm{"31/12/2026 14:05", QDateTime(kLastDay, QTime(14, 5))},
+                                           // Day and month the same: both orders read alike.
+                                           OtherForm{"5.5.2026 10:00:00", QDateTime(QDate(2026, 5, 5), QTime(10, 0))},
+                                           OtherForm{"  2026-12-31T14:05:09  ", QDateTime(kLastDay, QTime(14, 5, 9))}));
 
 struct NamedLocale {
     const char* lang;
@@ -389,7 +387,8 @@ TEST_P(DateOfTheNamedLocale, ReadsInItsShortAndLongForms) {
     const int code = failureCode([&] { back = rt::dateTimeFromText(c.text); });
     if (c.reads) {
         EXPECT_EQ(code, 0) << c.text.toStdString();
-        EXPECT_EQ(back, QDateTime(QDate(2026, 6, 5), QTime(14, 5, 9))) << c.text.toStdString() << " read as " << iso(back);
+        EXPECT_EQ(back, QDateTime(QDate(2026, 6, 5), QTime(14, 5, 9)))
+            << c.text.toStdString() << " read as " << iso(back);
     } else {
         EXPECT_EQ(code, rt::codes::TypeMismatch) << c.text.toStdString() << " read as " << iso(back);
     }
@@ -405,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
     Environments, DateOfTheNamedLocale,
     ::testing::Values(NamedLocale{"it_IT.UTF-8", "", "", "C", QStringLiteral("05/06/2026 14:05:09"), true},
                       NamedLocale{"it_IT.UTF-8", "", "C", "C", QStringLiteral("05/06/2026 14:05:09"), true},
-                      NamedLocale{"en_US.UTF-8", "de_DE.UTF-8", "", "it_IT", QStringLiteral("05.06.2026 14:05:09"), true},
+                      NamedLocale{"en_US.UTF-8", "de_DE.UTF-8", "", "it_IT", QStringLiteral("05.06.2026 14:05:09"),
+                                  true},
                       NamedLocale{"de_DE.UTF-8@euro", "", "", "en_US", QStringLiteral("05.06.2026 14:05:09"), true},
                       NamedLocale{"en_US.UTF-8", "", "", "it_IT", QStringLiteral("6/5/2026 2:05:09 PM"), true},
                       NamedLocale{"it_IT.UTF-8", "", "", "C", longForm("it_IT"), true},
@@ -448,7 +448,8 @@ TEST_P(FormatOneDecimal, OneDigitAfterTheSeparatorNoneForcedBefore) {
 INSTANTIATE_TEST_SUITE_P(Values, FormatOneDecimal,
                          ::testing::Values(OneDecimal{12.3, "12,3", "12.3"}, OneDecimal{0.5, ",5", ".5"},
                                            OneDecimal{3.0, "3,0", "3.0"}, OneDecimal{-0.5, "-,5", "-.5"},
-                                           OneDecimal{95.2, "95,2", "95.2"}, OneDecimal{12345.6, "12345,6", "12345.6"}));
+                                           OneDecimal{95.2, "95,2", "95.2"},
+                                           OneDecimal{12345.6, "12345,6", "12345.6"}));
 
 TEST(FormatShortDate, ItalianShortDateHasAFourDigitYear) {
     LocaleScope scope(italian());

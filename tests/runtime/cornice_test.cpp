@@ -30,13 +30,12 @@ const QMargins kCornice(1, 20, 1, 5);
 class GestoreFinto {
 public:
     explicit GestoreFinto(rt::Platform& platform) {
-        platform.setFrameSource(
-            [this](const QWindow& w) { return w.isVisible() && incornicia ? cornice : QMargins(); },
-            [this](QWindow&) -> std::optional<QMargins> {
-                ++domande;
-                if (!risponde) return std::nullopt;
-                return cornice;
-            });
+        platform.setFrameSource([this](const QWindow& w) { return w.isVisible() && incornicia ? cornice : QMargins(); },
+                                [this](QWindow&) -> std::optional<QMargins> {
+                                    ++domande;
+                                    if (!risponde) return std::nullopt;
+                                    return cornice;
+                                });
     }
     QMargins cornice = kCornice;
     bool risponde = true;    // answers the question before the showing
@@ -174,8 +173,9 @@ TEST_F(Cornice, AFrameThatChangesOnTheScreenLeavesTheOuterPlacementWhatTheWindow
     gestore.cornice = QMargins(2, 30, 2, 6);
     trascina(f, QPoint(0, 0));
     EXPECT_EQ(f.widget()->geometry(), client) << "the client area moved";
-    ePosto(f, {(client.left() - 2) * 15.0, (client.top() - 30) * 15.0, (client.width() + 4) * 15.0,
-               (client.height() + 36) * 15.0},
+    ePosto(f,
+           {(client.left() - 2) * 15.0, (client.top() - 30) * 15.0, (client.width() + 4) * 15.0,
+            (client.height() + 36) * 15.0},
            "after the theme changed");
     EXPECT_EQ(f.scaleWidth(), client.width() * 15);
     EXPECT_EQ(f.scaleHeight(), client.height() * 15);

@@ -10,8 +10,8 @@
 namespace {
 
 TEST(Failure, EveryCodeOfTheRuntimeHasItsOwnItalianDescription) {
-    const int codes[] = {rt::codes::Overflow,     rt::codes::OutOfMemory,    rt::codes::DivisionByZero,
-                         rt::codes::TypeMismatch, rt::codes::FileNotFound,   rt::codes::PathFileAccess,
+    const int codes[] = {rt::codes::Overflow,        rt::codes::OutOfMemory,    rt::codes::DivisionByZero,
+                         rt::codes::TypeMismatch,    rt::codes::FileNotFound,   rt::codes::PathFileAccess,
                          rt::codes::InvalidProperty, rt::codes::InvalidPicture, rt::codes::Cancel};
     std::set<QString> seen;
     for (int code : codes) {

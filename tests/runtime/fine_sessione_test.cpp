@@ -47,10 +47,9 @@ TEST_P(SessionSignalsTest, ASignalIsHandledInTheEventLoopOnceAndNotBefore) {
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SessionSignalsTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const auto& info) {
-                             return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP" : "SIGINT");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, SessionSignalsTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT), [](const auto& info) {
+    return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP" : "SIGINT");
+});
 
 TEST(SessionSignalsNested, ASecondSignalArrivesWhileTheFirstWaitsForThePlayer) {
     int arrivals = 0;

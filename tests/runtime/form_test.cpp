@@ -34,7 +34,8 @@ struct Seen {
 // A window that records what its handlers saw.
 class RecordingForm : public rt::Form {
 public:
-    explicit RecordingForm(rt::Platform& platform, const rt::FormDesign& design = designed()) : Form(platform, design) {}
+    explicit RecordingForm(rt::Platform& platform, const rt::FormDesign& design = designed())
+        : Form(platform, design) {}
 
     static rt::FormDesign designed() { return testing_support::disegnoProva(); }
 
@@ -69,8 +70,9 @@ QSize frameTwips(const QWidget* w) {
 // shown and exposed, and every posted event has been handled.
 void settle(const rt::Form& form) {
     if (form.widget()->isVisible()) {
-        EXPECT_TRUE(waitFor([&] { return form.widget()->windowHandle() && form.widget()->windowHandle()->isExposed(); }))
-            << "the window was never exposed";
+        EXPECT_TRUE(waitFor([&] {
+            return form.widget()->windowHandle() && form.widget()->windowHandle()->isExposed();
+        })) << "the window was never exposed";
     }
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents();

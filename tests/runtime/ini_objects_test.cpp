@@ -67,8 +67,8 @@ std::string shown(const QVariant& v) {
 
 struct Case {
     const char* name;
-    QByteArray line;     // one line of section [S], key k
-    QString readsAs;     // the text QSettings gives for k after the mending
+    QByteArray line;  // one line of section [S], key k
+    QString readsAs;  // the text QSettings gives for k after the mending
 };
 
 TEST_F(IniObjects, EveryWayOfWritingAnObjectReadsAsItsText) {
@@ -84,7 +84,8 @@ TEST_F(IniObjects, EveryWayOfWritingAnObjectReadsAsItsText) {
         {"VanishingBackslashFirst", "k=\\z@Variant(" + kInt + ")", kObject},
         {"ParenAsEscape", "k=@Variant(" + kInt + "\\x29", kObject},
         {"LineJoinedByBackslash", "k=@Var\\\niant(" + kInt + ")", kObject},
-        {"QuoteAcrossLines", "k=\"@Variant(" + kInt + "\n)\"", QStringLiteral("@Variant(") + kIntText + QStringLiteral("\n)")},
+        {"QuoteAcrossLines", "k=\"@Variant(" + kInt + "\n)\"",
+         QStringLiteral("@Variant(") + kIntText + QStringLiteral("\n)")},
         {"DateTime", "k=@DateTime(x)", QStringLiteral("@DateTime(x)")},
         {"SecondOfAList", "k=a, @Variant(" + kInt + "),b", QStringLiteral("a,") + kObject + QStringLiteral(",b")},
         {"EveryOneOfAList", "k=@Variant(" + kInt + "),\"@Variant(" + kInt + ")\"",
@@ -115,14 +116,14 @@ TEST_F(IniObjects, EveryWayOfWritingAnObjectReadsAsItsText) {
 TEST_F(IniObjects, WhatQSettingsReadsAsTextIsLeftByteForByte) {
     const QByteArray files[] = {
         "[Giocatori]\n1\\Nome=@@Variant(" + kInt + ")\n1\\Mosse=80\n",  // as QSettings writes a text
-        "[S]\nk=@Variant(" + kInt + ") x\n",                              // does not end with ')'
+        "[S]\nk=@Variant(" + kInt + ") x\n",                            // does not end with ')'
         "[S]\nk=\"@Variant(" + kInt + ")\" x\n",
         "[S]\nk= x@Variant(" + kInt + ")\n",
         "[S]\nk=@Rect(1 2 3 4)\nl=@ByteArray(a)\n",
-        "[S]\n;k=@Variant(" + kInt + ")\n",                  // a comment
-        "[@Variant(" + kInt + ")]\nk=1\n",                    // a section name
-        "[S]\n@Variant(" + kInt + ")=1\n",                    // a key
-        "[S]\nk\n@Variant(" + kInt + ")\n",                   // no '=' on the line
+        "[S]\n;k=@Variant(" + kInt + ")\n",  // a comment
+        "[@Variant(" + kInt + ")]\nk=1\n",   // a section name
+        "[S]\n@Variant(" + kInt + ")=1\n",   // a key
+        "[S]\nk\n@Variant(" + kInt + ")\n",  // no '=' on the line
         "\xEF\xBB\xBF[S]\nk=v\n",
         "",
     };
@@ -139,9 +140,9 @@ TEST_F(IniObjects, WhatQSettingsReadsAsTextIsLeftByteForByte) {
 // mending it reads only texts, and every key it read as a text before reads
 // the same.
 TEST_F(IniObjects, RandomLinesReadOnlyAsTextsAndKeepTheirTexts) {
-    const QByteArray pieces[] = {"@",    "@Variant(", "@DateTime(", kInt,  ")",   "\\x29", "\\x40", "\\100", "\"",
-                                 ",",    " ",         "\t",         "\\",   "\\\n", "\n",    ";",     "=",     "[",
-                                 "]",    "x",         "\\z",        "\\n",  "\xC3", "\xA9",  "\\x",   "\r\n",  "@@"};
+    const QByteArray pieces[] = {"@", "@Variant(", "@DateTime(", kInt,  ")",    "\\x29", "\\x40", "\\100", "\"",
+                                 ",", " ",         "\t",         "\\",  "\\\n", "\n",    ";",     "=",     "[",
+                                 "]", "x",         "\\z",        "\\n", "\xC3", "\xA9",  "\\x",   "\r\n",  "@@"};
     QRandomGenerator random(20261221);
     for (int round = 0; round < 300; ++round) {
         QByteArray file = round % 7 == 0 ? "\xEF\xBB\xBF" : "";
@@ -179,9 +180,9 @@ TEST_F(IniObjects, TheStoreReadsAnObjectAsItsTextAndKeepsTheRest) {
     const QString app = QStringLiteral("Nordavo\\Scorrino");
     {
         rt::SettingsStore store(dir.path());
-        EXPECT_EQ(store.read(app, QStringLiteral("Giocatori\\1"), QStringLiteral("Nome"), QString()),
-                  kObject);
-        EXPECT_EQ(store.read(app, QStringLiteral("Giocatori\\1"), QStringLiteral("Mosse"), QString()), QStringLiteral("80"));
+        EXPECT_EQ(store.read(app, QStringLiteral("Giocatori\\1"), QStringLiteral("Nome"), QString()), kObject);
+        EXPECT_EQ(store.read(app, QStringLiteral("Giocatori\\1"), QStringLiteral("Mosse"), QString()),
+                  QStringLiteral("80"));
         store.save(app, QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("1"));
         EXPECT_TRUE(store.flush(app));
     }

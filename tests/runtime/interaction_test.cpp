@@ -28,16 +28,16 @@ TEST_P(QtFilter, BecomesDescriptionsWithTheirPatternsInParentheses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, QtFilter,
-    ::testing::Values(
-        FilterCase{"the game's filter", "File immagine |*.bmp;*.jpg;*.gif|Tutti i file (*.*)|*.*",
-                   "File immagine (*.bmp *.jpg *.gif);;Tutti i file (*)"},
-        FilterCase{"one pair", "Testo|*.txt", "Testo (*.txt)"},
-        FilterCase{"own patterns in the description", "Immagini (*.bmp;*.jpg)|*.bmp;*.jpg", "Immagini (*.bmp *.jpg)"},
-        FilterCase{"blanks around everything", " Tutti | *.* ", "Tutti (*)"},
-        FilterCase{"blanks between patterns", "Foto|*.jpg ; *.jpeg", "Foto (*.jpg *.jpeg)"},
-        FilterCase{"an unpaired description is dropped", "A|*.a|B", "A (*.a)"},
-        FilterCase{"a description without patterns is dropped", "A||B|*.b", "B (*.b)"},
-        FilterCase{"nothing", "", ""}),
+    ::testing::Values(FilterCase{"the game's filter", "File immagine |*.bmp;*.jpg;*.gif|Tutti i file (*.*)|*.*",
+                                 "File immagine (*.bmp *.jpg *.gif);;Tutti i file (*)"},
+                      FilterCase{"one pair", "Testo|*.txt", "Testo (*.txt)"},
+                      FilterCase{"own patterns in the description", "Immagini (*.bmp;*.jpg)|*.bmp;*.jpg",
+                                 "Immagini (*.bmp *.jpg)"},
+                      FilterCase{"blanks around everything", " Tutti | *.* ", "Tutti (*)"},
+                      FilterCase{"blanks between patterns", "Foto|*.jpg ; *.jpeg", "Foto (*.jpg *.jpeg)"},
+                      FilterCase{"an unpaired description is dropped", "A|*.a|B", "A (*.a)"},
+                      FilterCase{"a description without patterns is dropped", "A||B|*.b", "B (*.b)"},
+                      FilterCase{"nothing", "", ""}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -51,7 +51,8 @@ TEST(QtFilter, QtsFileDialogReadsTheEntriesAndTheirPatterns) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(filter);
     const QStringList entries = dialog.nameFilters();
-    ASSERT_EQ(entries, (QStringList{QStringLiteral("File immagine (*.bmp *.jpg *.gif)"), QStringLiteral("Tutti i file (*)")}));
+    ASSERT_EQ(entries,
+              (QStringList{QStringLiteral("File immagine (*.bmp *.jpg *.gif)"), QStringLiteral("Tutti i file (*)")}));
     // Each entry is "description (patterns)" with one group of patterns, as
     // Qt takes the last group in parentheses for them.
     const QRegularExpression form(QStringLiteral("^([^()]*) \\(([^()]+)\\)$"));

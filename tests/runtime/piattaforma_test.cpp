@@ -77,10 +77,8 @@ public:
     }
     ~Ambiente() {
         for (auto it = prima_.rbegin(); it != prima_.rend(); ++it) {
-            if (it->c)
-                qputenv(it->a, it->v);
-            else
-                qunsetenv(it->a);
+            if (it->c) qputenv(it->a, it->v);
+            else qunsetenv(it->a);
         }
     }
 
@@ -121,9 +119,14 @@ TEST(SceltaPiattaforma, OnlyTheWaylandPluginsPlaceNoWindows) {
     const struct {
         const char* nome;
         bool piazza;
-    } casi[] = {{"xcb", true},          {"offscreen", true},         {"minimal", true},
-                {"vnc", true},          {"wayland", false},          {"wayland-egl", false},
-                {"wayland-xcomposite-glx", false}, {"wayland-xcomposite-egl", false}};
+    } casi[] = {{"xcb", true},
+                {"offscreen", true},
+                {"minimal", true},
+                {"vnc", true},
+                {"wayland", false},
+                {"wayland-egl", false},
+                {"wayland-xcomposite-glx", false},
+                {"wayland-xcomposite-egl", false}};
     for (const auto& c : casi) EXPECT_EQ(rt::platformPlacesWindows(QString::fromLatin1(c.nome)), c.piazza) << c.nome;
     ProgramState state;
     EXPECT_TRUE(state.platform.placesWindows()) << "the suite runs on the offscreen platform";
@@ -151,12 +154,11 @@ class SenzaPosto : public ::testing::Test {
 protected:
     SenzaPosto() {
         state.platform.setPlacesWindows(false);
-        state.platform.setFrameSource(
-            [this](const QWindow& w) { return w.isVisible() ? cornice : QMargins(); },
-            [this](QWindow&) -> std::optional<QMargins> {
-                ++domande;
-                return cornice;
-            });
+        state.platform.setFrameSource([this](const QWindow& w) { return w.isVisible() ? cornice : QMargins(); },
+                                      [this](QWindow&) -> std::optional<QMargins> {
+                                          ++domande;
+                                          return cornice;
+                                      });
     }
     // The window system reports the client area at 0,0, as Qt does on
     // Wayland whatever the window's place.

@@ -227,7 +227,8 @@ TEST_F(PictureBoxTest, AnOutlineInsideTheBoxHasAllFourEdgesThroughBothCorners) {
         for (int x = 0; x < 10; ++x) {
             const bool inBox = x >= 1 && x <= 5 && y >= 1 && y <= 4;
             const bool onEdge = inBox && (x == 1 || x == 5 || y == 1 || y == 4);
-            if (at(image, x, y) != (onEdge ? rgb(kBlue) : rgb(kWhite))) wrong << QStringLiteral("(%1,%2)").arg(x).arg(y);
+            if (at(image, x, y) != (onEdge ? rgb(kBlue) : rgb(kWhite)))
+                wrong << QStringLiteral("(%1,%2)").arg(x).arg(y);
         }
     }
     EXPECT_TRUE(wrong.isEmpty()) << "pixels off the outline: " << wrong.join(QLatin1Char(' ')).toStdString();
@@ -260,8 +261,9 @@ TEST_F(PictureBoxTest, AWholePicturePaintsScaledIntoTheRectangle) {
     QImage quadrants(4, 4, QImage::Format_RGB32);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            quadrants.setPixel(x, y, x < 2 ? (y < 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                           : (y < 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
+            quadrants.setPixel(x, y,
+                               x < 2 ? (y < 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                     : (y < 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
     box.paintPicture(rt::Picture(quadrants), 5 * 15, 5 * 15, 20 * 15, 20 * 15);
     const rt::Picture image = box.image();
     auto near = [](QRgb a, QRgb b) {

@@ -79,9 +79,8 @@ TEST_F(PictureTest, APipeIsRefusedWith75WithoutBeingOpened) {
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     // Opening a pipe for reading blocks until a writer comes; the load runs
     // apart so that a loader that opens it fails the test instead of hanging.
-    auto load = std::async(std::launch::async, [&] {
-        return failureCode([&] { rt::loadPicture(QFile::decodeName(fifo)); });
-    });
+    auto load = std::async(std::launch::async,
+                           [&] { return failureCode([&] { rt::loadPicture(QFile::decodeName(fifo)); }); });
     const bool returned = load.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     if (!returned) {
         ADD_FAILURE() << "the loader opened the pipe and blocked on it";
@@ -112,12 +111,12 @@ TEST_P(InvalidPicture, FailsWith481) {
         << c.name << " as a preview";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, InvalidPicture,
-    ::testing::Values(NoPicture{"vuoto.jpg", QByteArray()}, NoPicture{"testo.jpg", QByteArray("non sono un'immagine\n")},
-                      NoPicture{"testo.bmp", QByteArray("BMnon sono un'immagine")},
-                      NoPicture{"soloinizio.jpg", QByteArray("\xFF\xD8\xFF", 3)},
-                      NoPicture{"solotesta.gif", QByteArray("GIF89a")}));
+INSTANTIATE_TEST_SUITE_P(Files, InvalidPicture,
+                         ::testing::Values(NoPicture{"vuoto.jpg", QByteArray()},
+                                           NoPicture{"testo.jpg", QByteArray("non sono un'immagine\n")},
+                                           NoPicture{"testo.bmp", QByteArray("BMnon sono un'immagine")},
+                                           NoPicture{"soloinizio.jpg", QByteArray("\xFF\xD8\xFF", 3)},
+                                           NoPicture{"solotesta.gif", QByteArray("GIF89a")}));
 
 TEST_F(PictureTest, ATruncatedJpegFailsWith481WhereverItIsCut) {
     const QByteArray whole = readBytes(noisyJpeg(QStringLiteral("intero.jpg"), 300, 200));
@@ -159,7 +158,8 @@ TEST_F(PictureTest, AGifClaimingAHugeSizeFailsAtOnceWithoutAllocatingIt) {
     ASSERT_TRUE(writeBytes(path(QStringLiteral("enorme.gif")), gif));
     const int code = failureCode([&] { rt::loadPicture(path(QStringLiteral("enorme.gif"))); });
     EXPECT_TRUE(code == rt::codes::OutOfMemory || code == rt::codes::InvalidPicture) << "code " << code;
-    const int preview = failureCode([&] { rt::loadPictureScaled(path(QStringLiteral("enorme.gif")), QSize(100, 100)); });
+    const int preview = failureCode(
+        [&] { rt::loadPictureScaled(path(QStringLiteral("enorme.gif")), QSize(100, 100)); });
     EXPECT_TRUE(preview == rt::codes::OutOfMemory || preview == rt::codes::InvalidPicture) << "code " << preview;
 }
 
@@ -243,8 +243,8 @@ TEST_P(PictureHimetric, HundredthsOfAMillimetreAt96PixelsPerInch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureHimetric,
-                         ::testing::Values(Himetric{96, 2540}, Himetric{48, 1270}, Himetric{100, 2646},
-                                           Himetric{1, 26}, Himetric{640, 16933}));
+                         ::testing::Values(Himetric{96, 2540}, Himetric{48, 1270}, Himetric{100, 2646}, Himetric{1, 26},
+                                           Himetric{640, 16933}));
 
 TEST_F(PictureTest, APreviewDecodesAtMostTheBoundAndKnowsTheRealSize) {
     QImage large(3000, 2000, QImage::Format_RGB32);

@@ -66,12 +66,15 @@ TEST_F(SettingsStoreTest, ReadGivesTheDefaultForAMissingKeySectionOrApplication)
     rt::SettingsStore store(dir.path());
     store.save(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("2"));
     ASSERT_TRUE(store.flush(kApp));
-    EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Varie"), QStringLiteral("1")), QStringLiteral("1"));
-    EXPECT_EQ(store.read(kApp, QStringLiteral("Altro"), QStringLiteral("Modo"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Varie"), QStringLiteral("1")),
+              QStringLiteral("1"));
+    EXPECT_EQ(store.read(kApp, QStringLiteral("Altro"), QStringLiteral("Modo"), QStringLiteral("0")),
+              QStringLiteral("0"));
     EXPECT_EQ(store.read(QStringLiteral("Nordavo\\Nessuno"), QStringLiteral("Form"), QStringLiteral("Modo"),
                          QStringLiteral("x")),
               QStringLiteral("x"));
-    EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("0")), QStringLiteral("2"));
+    EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("0")),
+              QStringLiteral("2"));
     // Reading a missing application creates no file for it.
     EXPECT_FALSE(QFileInfo::exists(store.filePath(QStringLiteral("Nordavo\\Nessuno"))));
 }
@@ -108,9 +111,11 @@ TEST_F(SettingsStoreTest, BackslashesAndBlanksArePartOfTheOneName) {
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Colore Bordo")), QStringLiteral("9541184"));
     // The parts of a name are no names of their own.
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori"), QStringLiteral("Nome")), QStringLiteral("<missing>"));
-    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori\\1"), QStringLiteral("Nome\\x")), QStringLiteral("<missing>"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Giocatori\\1"), QStringLiteral("Nome\\x")),
+              QStringLiteral("<missing>"));
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Colore")), QStringLiteral("<missing>"));
-    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("ColoreSfondo")), QStringLiteral("<missing>"));
+    EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("ColoreSfondo")),
+              QStringLiteral("<missing>"));
 }
 
 TEST_F(SettingsStoreTest, AnEmptyTextIsStoredAndReadsBackEmpty) {
@@ -120,7 +125,8 @@ TEST_F(SettingsStoreTest, AnEmptyTextIsStoredAndReadsBackEmpty) {
         store.save(kApp, QStringLiteral("Form"), QStringLiteral("Nome"), QStringLiteral("x"));
         store.save(kApp, QStringLiteral("Form"), QStringLiteral("Nome"), QStringLiteral(""));
         ASSERT_TRUE(store.flush(kApp));
-        EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("File"), QStringLiteral("default")), QString());
+        EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("File"), QStringLiteral("default")),
+                  QString());
     }
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("File")), QString());
     EXPECT_EQ(readInLaterRun(kApp, QStringLiteral("Form"), QStringLiteral("Nome")), QString());
@@ -179,7 +185,8 @@ TEST_F(SettingsStoreTest, RemoveMakesEveryReadGiveItsDefaultAndLeavesNoFile) {
 
     store.remove(kApp);
 
-    EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(store.read(kApp, QStringLiteral("Form"), QStringLiteral("Modo"), QStringLiteral("0")),
+              QStringLiteral("0"));
     EXPECT_EQ(store.read(kApp, QStringLiteral("Giocatori\\1"), QStringLiteral("Nome"), QString()), QString());
     EXPECT_FALSE(QFileInfo::exists(store.filePath(kApp)));
     EXPECT_EQ(filesBelow(dir.path()), QStringList{QStringLiteral("Nordavo/Altro.ini")});
@@ -300,7 +307,7 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit previous_ {};
+    rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
 

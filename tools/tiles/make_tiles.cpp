@@ -50,8 +50,7 @@ constexpr Rgb kHighlight{255, 255, 240};
 constexpr int kTileSize = 100;
 constexpr int kTileBmpBytes = 54 + kTileSize * kTileSize * 3;
 
-Rgb mix(Rgb a, Rgb b, double t)
-{
+Rgb mix(Rgb a, Rgb b, double t) {
     auto chan = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
     return {chan(a.r, b.r), chan(a.g, b.g), chan(a.b, b.b)};
 }
@@ -62,7 +61,7 @@ struct Picture {
     std::vector<Rgb> px;
 
     explicit Picture(int s) : size(s), px(std::size_t(s) * std::size_t(s), kFace) {}
-    Rgb &at(int x, int y) { return px[std::size_t(y) * std::size_t(size) + std::size_t(x)]; }
+    Rgb& at(int x, int y) { return px[std::size_t(y) * std::size_t(size) + std::size_t(x)]; }
     Rgb at(int x, int y) const { return px[std::size_t(y) * std::size_t(size) + std::size_t(x)]; }
 };
 
@@ -94,17 +93,14 @@ constexpr TileStyle kTileStyle{
 // left.  The profile is a rounded bead, so the brightness follows a cosine
 // rather than a straight ramp: it holds near both edges and falls fastest in
 // the middle.  The shadowed sides use the same steps in reverse order.
-Rgb rimShade(int i, int rim)
-{
-    if (rim <= 1)
-        return mix(kRimLight, kRimDark, 0.5);
+Rgb rimShade(int i, int rim) {
+    if (rim <= 1) return mix(kRimLight, kRimDark, 0.5);
     const double u = double(i) / double(rim - 1);
     const double t = (1.0 - std::cos(u * std::numbers::pi)) / 2.0;
     return mix(kRimLight, kRimDark, t);
 }
 
-Picture blankTile(int size, int rim)
-{
+Picture blankTile(int size, int rim) {
     Picture pic(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -115,8 +111,7 @@ Picture blankTile(int size, int rim)
             const int lit = std::min(left, top);
             const int dark = std::min(right, bottom);
             const int nearest = std::min(lit, dark);
-            if (nearest >= rim)
-                continue;
+            if (nearest >= rim) continue;
             if (lit < dark) {
                 pic.at(x, y) = rimShade(lit, rim);
             } else if (dark < lit) {
@@ -135,18 +130,15 @@ Picture blankTile(int size, int rim)
 // installed font with the same family name can stand in for it.
 class Figures {
 public:
-    explicit Figures(const QRawFont &font) : m_font(font)
-    {
+    explicit Figures(const QRawFont& font) : m_font(font) {
         QRectF all;
-        for (char c = '0'; c <= '9'; ++c)
-            all = all.united(outline(QString(QChar(c)), 0.0).boundingRect());
+        for (char c = '0'; c <= '9'; ++c) all = all.united(outline(QString(QChar(c)), 0.0).boundingRect());
         m_top = all.top();
         m_height = all.height();
     }
 
     // The numeral with its strokes laid out in output pixels for the style.
-    QPainterPath numeral(const QString &text, const TileStyle &style) const
-    {
+    QPainterPath numeral(const QString& text, const TileStyle& style) const {
         const QPainterPath path = outline(text, style.tracking * m_height);
         // Thickening grows the strokes on every side; the outline is drawn
         // that much smaller so the finished strokes keep the set height.
@@ -160,8 +152,7 @@ public:
     }
 
 private:
-    QPainterPath outline(const QString &text, double extraSpace) const
-    {
+    QPainterPath outline(const QString& text, double extraSpace) const {
         const QList<quint32> glyphs = m_font.glyphIndexesForString(text);
         const QList<QPointF> advances = m_font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
         QPainterPath path;
@@ -186,15 +177,13 @@ struct Mask {
     std::vector<std::uint8_t> bits;
 
     Mask(int width, int height) : w(width), h(height), bits(std::size_t(width) * std::size_t(height), 0) {}
-    bool get(int x, int y) const
-    {
+    bool get(int x, int y) const {
         return x >= 0 && y >= 0 && x < w && y < h && bits[std::size_t(y) * std::size_t(w) + std::size_t(x)];
     }
     void set(int x, int y) { bits[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1; }
 };
 
-Mask rasterise(const QPainterPath &path, int side, int ss)
-{
+Mask rasterise(const QPainterPath& path, int side, int ss) {
     QImage img(side * ss, side * ss, QImage::Format_Grayscale8);
     img.fill(0);
     {
@@ -206,28 +195,24 @@ Mask rasterise(const QPainterPath &path, int side, int ss)
     }
     Mask m(img.width(), img.height());
     for (int y = 0; y < m.h; ++y) {
-        const uchar *line = img.constScanLine(y);
+        const uchar* line = img.constScanLine(y);
         for (int x = 0; x < m.w; ++x)
-            if (line[x] >= 128)
-                m.set(x, y);
+            if (line[x] >= 128) m.set(x, y);
     }
     return m;
 }
 
 // The mask grown by a disc of `radius` subpixels.
-Mask thickened(const Mask &src, int radius)
-{
-    if (radius <= 0)
-        return src;
+Mask thickened(const Mask& src, int radius) {
+    if (radius <= 0) return src;
     std::vector<std::pair<int, int>> disc;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (dx * dx + dy * dy <= radius * radius)
-                disc.emplace_back(dx, dy);
+            if (dx * dx + dy * dy <= radius * radius) disc.emplace_back(dx, dy);
     Mask out(src.w, src.h);
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x)
-            for (const auto &[dx, dy] : disc)
+            for (const auto& [dx, dy] : disc)
                 if (src.get(x + dx, y + dy)) {
                     out.set(x, y);
                     break;
@@ -237,8 +222,7 @@ Mask thickened(const Mask &src, int radius)
 
 // Everything the strokes would cover if pushed up to `reach` subpixels toward
 // the lower right.
-Mask dragged(const Mask &src, int reach)
-{
+Mask dragged(const Mask& src, int reach) {
     Mask out(src.w, src.h);
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x)
@@ -254,8 +238,7 @@ Mask dragged(const Mask &src, int reach)
 // extrusion, strokes, highlight.  A smooth style averages the subpixels of
 // each output pixel, so edges blend into whatever lies beneath; a crisp one
 // (the 16-colour icon) gives each pixel the layer that covers most of it.
-void drawNumeral(Picture &pic, const QPainterPath &path, const TileStyle &st)
-{
+void drawNumeral(Picture& pic, const QPainterPath& path, const TileStyle& st) {
     const int ss = st.supersample;
     const Mask stroke = thickened(rasterise(path, st.size, ss), int(std::lround(st.embolden * ss)));
     const Mask extrusion = dragged(stroke, int(std::lround(st.extrusion * ss)));
@@ -286,8 +269,7 @@ void drawNumeral(Picture &pic, const QPainterPath &path, const TileStyle &st)
                 // Ties go to the layer nearer the front.
                 int best = Under;
                 for (int l = Under + 1; l < Layers; ++l)
-                    if (count[std::size_t(l)] >= count[std::size_t(best)])
-                        best = l;
+                    if (count[std::size_t(l)] >= count[std::size_t(best)]) best = l;
                 pic.at(x, y) = colour[std::size_t(best)];
                 continue;
             }
@@ -304,28 +286,23 @@ void drawNumeral(Picture &pic, const QPainterPath &path, const TileStyle &st)
     }
 }
 
-Picture numberedTile(const Figures &figures, int n, const TileStyle &style)
-{
+Picture numberedTile(const Figures& figures, int n, const TileStyle& style) {
     Picture pic = blankTile(style.size, style.rim);
-    if (n > 0)
-        drawNumeral(pic, figures.numeral(QString::number(n), style), style);
+    if (n > 0) drawNumeral(pic, figures.numeral(QString::number(n), style), style);
     return pic;
 }
 
-void put16(QByteArray &out, std::uint32_t v)
-{
+void put16(QByteArray& out, std::uint32_t v) {
     out.append(char(v & 0xff));
     out.append(char((v >> 8) & 0xff));
 }
 
-void put32(QByteArray &out, std::uint32_t v)
-{
+void put32(QByteArray& out, std::uint32_t v) {
     put16(out, v & 0xffff);
     put16(out, v >> 16);
 }
 
-void putInfoHeader(QByteArray &out, int width, int height, int bits, std::uint32_t imageBytes, int colours)
-{
+void putInfoHeader(QByteArray& out, int width, int height, int bits, std::uint32_t imageBytes, int colours) {
     put32(out, 40);  // BITMAPINFOHEADER
     put32(out, std::uint32_t(width));
     put32(out, std::uint32_t(height));
@@ -342,8 +319,7 @@ void putInfoHeader(QByteArray &out, int width, int height, int bits, std::uint32
 // 24-bit uncompressed BMP, rows bottom-up.  A 100-pixel row is 300 bytes,
 // already a multiple of four, so there is no padding and the file is always
 // 54 + 30,000 bytes.
-QByteArray bmp24(const Picture &pic)
-{
+QByteArray bmp24(const Picture& pic) {
     const int rowBytes = (pic.size * 3 + 3) / 4 * 4;
     const std::uint32_t imageBytes = std::uint32_t(rowBytes * pic.size);
     QByteArray out;
@@ -372,11 +348,9 @@ QByteArray bmp24(const Picture &pic)
 // and the last entries stay black.
 using Palette = std::array<Rgb, 16>;
 
-Palette iconPalette()
-{
+Palette iconPalette() {
     Palette p{};
-    for (int i = 0; i < 7; ++i)
-        p[std::size_t(i)] = rimShade(i, 7);
+    for (int i = 0; i < 7; ++i) p[std::size_t(i)] = rimShade(i, 7);
     p[7] = kFace;
     p[8] = kStroke;
     p[9] = kExtrusion;
@@ -385,8 +359,7 @@ Palette iconPalette()
     return p;
 }
 
-int nearestIndex(const Palette &pal, Rgb c)
-{
+int nearestIndex(const Palette& pal, Rgb c) {
     int best = 0;
     long bestDist = -1;
     for (int i = 0; i < int(pal.size()); ++i) {
@@ -408,13 +381,11 @@ struct IndexedImage {
     std::vector<int> index;  // top row first
 };
 
-IndexedImage quantise(const Picture &pic, const Palette &pal)
-{
+IndexedImage quantise(const Picture& pic, const Palette& pal) {
     IndexedImage img;
     img.size = pic.size;
     img.index.reserve(pic.px.size());
-    for (const Rgb &c : pic.px)
-        img.index.push_back(nearestIndex(pal, c));
+    for (const Rgb& c : pic.px) img.index.push_back(nearestIndex(pal, c));
     return img;
 }
 
@@ -422,14 +393,13 @@ IndexedImage quantise(const Picture &pic, const Palette &pal)
 // counts the AND mask), palette, 4-bit colour rows and the 1-bit AND mask,
 // both bottom-up.  The tile is square and fills the image, so the mask is
 // all clear (every pixel opaque).
-QByteArray icoImage(const IndexedImage &img, const Palette &pal)
-{
+QByteArray icoImage(const IndexedImage& img, const Palette& pal) {
     const int xorRow = (img.size * 4 + 31) / 32 * 4;
     const int andRow = (img.size + 31) / 32 * 4;
     const std::uint32_t imageBytes = std::uint32_t((xorRow + andRow) * img.size);
     QByteArray out;
     putInfoHeader(out, img.size, img.size * 2, 4, imageBytes, 0);
-    for (const Rgb &c : pal) {
+    for (const Rgb& c : pal) {
         out.append(char(c.b));
         out.append(char(c.g));
         out.append(char(c.r));
@@ -447,11 +417,9 @@ QByteArray icoImage(const IndexedImage &img, const Palette &pal)
     return out;
 }
 
-QByteArray ico(const std::vector<IndexedImage> &images, const Palette &pal)
-{
+QByteArray ico(const std::vector<IndexedImage>& images, const Palette& pal) {
     std::vector<QByteArray> bodies;
-    for (const IndexedImage &img : images)
-        bodies.push_back(icoImage(img, pal));
+    for (const IndexedImage& img : images) bodies.push_back(icoImage(img, pal));
 
     QByteArray out;
     put16(out, 0);  // reserved
@@ -469,13 +437,11 @@ QByteArray ico(const std::vector<IndexedImage> &images, const Palette &pal)
         put32(out, offset);
         offset += std::uint32_t(bodies[i].size());
     }
-    for (const QByteArray &body : bodies)
-        out.append(body);
+    for (const QByteArray& body : bodies) out.append(body);
     return out;
 }
 
-QImage toQImage(const IndexedImage &img, const Palette &pal)
-{
+QImage toQImage(const IndexedImage& img, const Palette& pal) {
     QImage q(img.size, img.size, QImage::Format_RGB32);
     for (int y = 0; y < img.size; ++y)
         for (int x = 0; x < img.size; ++x) {
@@ -491,8 +457,7 @@ QImage toQImage(const IndexedImage &img, const Palette &pal)
 constexpr TileStyle kIcon32{32, 3, 7.0, 17.0, 15.0, 1.2, 2.0, 1.0, 0.08, 0.5, 16, true};
 constexpr TileStyle kIcon16{16, 2, 3.0, 10.0, 7.0, 0.0, 1.0, 0.0, 0.15, 0.35, 16, true};
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
+bool writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size()) {
         std::fprintf(stderr, "make_tiles: cannot write %s\n", qPrintable(path));
@@ -503,11 +468,9 @@ bool writeFile(const QString &path, const QByteArray &data)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     // Only fonts and painting are needed, never a screen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     const QStringList args = QGuiApplication::arguments();
@@ -542,15 +505,13 @@ int main(int argc, char **argv)
             return 1;
         }
         const QString name = QStringLiteral("tiles/num%1.bmp").arg(n, 2, 10, QLatin1Char('0'));
-        if (!writeFile(root.filePath(name), data))
-            return 1;
+        if (!writeFile(root.filePath(name), data)) return 1;
     }
 
     const Palette pal = iconPalette();
     const IndexedImage big = quantise(numberedTile(figures, 15, kIcon32), pal);
     const IndexedImage small = quantise(numberedTile(figures, 15, kIcon16), pal);
-    if (!writeFile(root.filePath(QStringLiteral("icon/scorrino.ico")), ico({big, small}, pal)))
-        return 1;
+    if (!writeFile(root.filePath(QStringLiteral("icon/scorrino.ico")), ico({big, small}, pal))) return 1;
     // The PNG copies are the icon of the desktop entry, at both sizes.
     if (!toQImage(big, pal).save(root.filePath(QStringLiteral("icon/scorrino.png")), "PNG") ||
         !toQImage(small, pal).save(root.filePath(QStringLiteral("icon/scorrino-16.png")), "PNG")) {
