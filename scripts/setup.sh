@@ -32,6 +32,8 @@ case "${1:-}" in
       time
       # the fuzz targets
       clang libclang-rt-14-dev
+      # the check of the code's style (.clang-format)
+      clang-format
     )
     ;;
   *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;

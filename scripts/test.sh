@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (the game's build and the test tools), builds
 # Scorrino with its tests and runs the whole suite:
+#   0. every C++ file laid out as .clang-format says;
 #   1. a normal build: every suite, the end-to-end runs of the real program
 #      in an X server, and every benchmark once at its smallest time;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build with leak
@@ -28,6 +29,18 @@ sotto_guardia() {
     return 1
   fi
 }
+
+# One style: every C++ file of the repository, not only those a change
+# touched, which after the commit that applied the style is the same set
+# and asks no history of the clone.
+cpp_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z '*.cpp' '*.h'
+  else
+    find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0
+  fi
+}
+cpp_files | xargs -0 clang-format --dry-run --Werror
 
 # A test that is not found fails the run, as one that fails.
 ctest_tutto() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"; }
