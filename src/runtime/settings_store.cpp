@@ -75,8 +75,7 @@ std::unique_ptr<QSettings> SettingsStore::openSettings(const QString& app) const
     // file itself stays as it was.
     const auto held = turn(app);
     const QString path = filePath(app);
-    removeAbandonedLock(path);
-    const bool readable = objectsReadAsText(path);
+    const bool readable = readyToSync(app);
     std::unique_ptr<QSettings> settings;
     keepWhole(path, [&]() -> const QSettings& {
         settings = std::make_unique<QSettings>(readable ? path : QString(), QSettings::IniFormat);

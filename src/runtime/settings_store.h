@@ -76,7 +76,8 @@ private:
     StoreLocks::Turn turn(const QString& app) const;
     QSettings& settingsFor(const QString& app) const;
     std::unique_ptr<QSettings> openSettings(const QString& app) const;
-    // Prepares the file for a save, which reads it again if it changed.
+    // Prepares the file for QSettings to read it: at the opening, and before
+    // a save, which reads it again if it changed. False when it must not.
     bool readyToSync(const QString& app) const;
     void renew(const QString& app);
 
