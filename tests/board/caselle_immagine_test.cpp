@@ -144,6 +144,9 @@ struct Taglio {
     const char* nome;
     int w, h;    // the picture, pixels
     int tw, th;  // a tile, pixels
+    // How the file keeps its colours: 24-bit, or 8-bit from a palette,
+    // which the painter draws another way.
+    bool tavolozza = false;
 };
 
 void PrintTo(const Taglio& c, std::ostream* os) { *os << c.nome; }
@@ -152,8 +155,12 @@ class TaglioImmagine : public Immagine, public ::testing::WithParamInterface<Tag
 
 TEST_P(TaglioImmagine, TilesOfWholePixelsCoverThePictureFromItsTopLeft) {
     const Taglio c = GetParam();
-    const QImage figura = tracciabile(c.w, c.h);
+    const QImage figura = c.tavolozza
+                              ? tracciabile(c.w, c.h).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                              : tracciabile(c.w, c.h);
     FrmScorrino& f = avviaConImmagine(salva(figura, file(QStringLiteral("figura.bmp")), "BMP"), VarieRidimensiona);
+    ASSERT_EQ(f.PictContenitore.picture().image().format(),
+              c.tavolozza ? QImage::Format_Indexed8 : QImage::Format_RGB32);
     EXPECT_EQ(f.tavola.LarghezzaCasella, c.tw * 15);
     EXPECT_EQ(f.tavola.AltezzaCasella, c.th * 15);
     EXPECT_EQ(f.PictContenitore.width(), 4 * c.tw * 15 + 30);
@@ -177,8 +184,9 @@ TEST_P(TaglioImmagine, TilesOfWholePixelsCoverThePictureFromItsTopLeft) {
 INSTANTIATE_TEST_SUITE_P(Dimensioni, TaglioImmagine,
                          ::testing::Values(Taglio{"Vga", 640, 480, 160, 120},  // 2400 by 1800 twips
                                            Taglio{"ColonneERigaAvanzano", 403, 301, 100, 75},
-                                           Taglio{"UnPixelPerCasella", 4, 4, 1, 1},
-                                           Taglio{"QuasiDuePixel", 7, 5, 1, 1}),
+                                           Taglio{"UnPixelPerCasella", 4, 4, 1, 1}, Taglio{"QuasiDuePixel", 7, 5, 1, 1},
+                                           Taglio{"Tavolozza", 403, 301, 100, 75, true},
+                                           Taglio{"AltaStrettaETavolozza", 9, 4003, 2, 1000, true}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // --- shrinking to the screen ----------------------------------------------------
