@@ -105,12 +105,11 @@ std::optional<rt::Picture> carica(const QString& percorso, std::optional<QSize> 
             guasto("the loader decoded a picture beyond its bound");
         if (limite && (p.widthPixels() > limite->width() || p.heightPixels() > limite->height()))
             guasto("the preview is larger than its box");
-        // Painting reads the colour of every index from the table.
+        // The painter copies from these two in one step, and draws from any
+        // other line by line.
         const QImage::Format f = p.image().format();
-        if ((f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8) &&
-            p.image().colorCount() < (1 << p.image().depth()))
-            guasto("a picture with colour indices that have no colour",
-                   QStringLiteral("format %1, %2 colours").arg(int(f)).arg(p.image().colorCount()));
+        if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
+            guasto("a picture not made 32-bit", QStringLiteral("format %1").arg(int(f)));
         return p;
     } catch (const rt::Failure& f) {
         if (f.code() != rt::codes::InvalidPicture && f.code() != rt::codes::OutOfMemory)

@@ -74,9 +74,9 @@ void allowLargestPicture() {
 }
 
 // A file may hold colour indices beyond its own colour table (a BMP of 20
-// colours whose pixels go up to 255). Qt's painting then reads past the end
-// of the table, and can crash; the indices the file leaves without a colour
-// are shown black.
+// colours whose pixels go up to 255). Qt's conversion to 32 bits then reads
+// past the end of the table, and can crash; the indices the file leaves
+// without a colour are shown black.
 void giveEveryIndexAColour(QImage& image) {
     const QImage::Format f = image.format();
     if (f != QImage::Format_Mono && f != QImage::Format_MonoLSB && f != QImage::Format_Indexed8) return;
@@ -115,11 +115,16 @@ Picture decode(const QString& path, QSize bound) {
         throw Failure(codes::InvalidPicture);
     }
     giveEveryIndexAColour(image);
+    // Qt's painter copies from a 32-bit picture in one step, but draws from
+    // one of another kind (a palette, a bitmap, grey levels) line by line,
+    // handing every few lines to a thread: a tall picture of 8-bit colours
+    // froze the game for seconds at each of the sixteen tiles cut from it.
+    // It is made 32-bit once, here.
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const QSize full = scaled ? size : image.size();
     if (bound.isValid() && !scaled && larger(full)) {
         image = image.scaled(within(full), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // Qt can scale an indexed image to one with a shorter table still.
-        giveEveryIndexAColour(image);
         scaled = true;
     }
     Picture picture(std::move(image));

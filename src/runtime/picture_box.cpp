@@ -144,17 +144,6 @@ void PictureBox::paintPicture(const Picture& source, double x, double y, double 
                  twipsFromPixels(source.heightPixels()));
 }
 
-namespace {
-
-// Whether the painter draws from a picture of this format line by line:
-// it copies only from the 32-bit ones in one step.
-bool needsConversion(const QImage& image) {
-    const QImage::Format f = image.format();
-    return f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied;
-}
-
-}  // namespace
-
 void PictureBox::paintPicture(const Picture& source, double x, double y, double width, double height, double sourceX,
                               double sourceY, double sourceWidth, double sourceHeight) {
     if (source.isEmpty()) throw Failure(codes::InvalidProperty);
@@ -175,16 +164,7 @@ void PictureBox::paintPicture(const Picture& source, double x, double y, double 
         p.drawImage(target.topLeft(), part.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != from.size());
-        if (needsConversion(image) && image.rect().contains(from)) {
-            // The painter copies a 32-bit picture in one step, but draws one
-            // of another format (a palette, a bitmap) line by line, handing
-            // every few lines to a thread: a tall picture of 8-bit colours
-            // froze the game for seconds at each of the sixteen tiles. The
-            // part alone is converted to the drawing's format first.
-            p.drawImage(target, image.copy(from).convertToFormat(drawing_.format()));
-        } else {
-            p.drawImage(target, image, from);
-        }
+        p.drawImage(target, image, from);
     }
     box_->client->update();
 }

@@ -221,6 +221,42 @@ TEST_F(PictureTest, GifLoadsWithItsSizeAndColours) {
                 << "pixel " << x << "," << y;
 }
 
+// Whatever the file keeps (a palette, one bit a pixel, 24 bits), the picture
+// is 32-bit with the file's colours: the painter copies from it in one step,
+// where it would draw from any other kind line by line.
+struct Kind {
+    const char* name;
+    QImage::Format saved;  // the image as written, which the file keeps
+};
+
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
+
+class PictureKind : public PictureTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(PictureKind, LoadsAs32BitWithTheFilesColours) {
+    QImage drawn(21, 13, QImage::Format_RGB32);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 21; ++x) drawn.setPixel(x, y, (x + y) % 3 ? qRgb(x * 12, 255 - y * 19, 90) : qRgb(0, 0, 0));
+    const QImage saved = drawn.convertToFormat(GetParam().saved, Qt::ThresholdDither);
+    const QString file = path(QStringLiteral("tipo.bmp"));
+    ASSERT_TRUE(saved.save(file, "BMP"));
+    ASSERT_EQ(QImage(file).format(), saved.format()) << "the file keeps another kind than the test means";
+
+    const rt::Picture picture = rt::loadPicture(file);
+    EXPECT_EQ(picture.image().format(), QImage::Format_RGB32);
+    ASSERT_EQ(picture.image().size(), QSize(21, 13));
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 21; ++x)
+            ASSERT_EQ(picture.image().pixel(x, y) & 0xFFFFFF, saved.pixel(x, y) & 0xFFFFFF)
+                << "pixel " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, PictureKind,
+                         ::testing::Values(Kind{"TwentyFourBits", QImage::Format_RGB32},
+                                           Kind{"Palette", QImage::Format_Indexed8},
+                                           Kind{"OneBit", QImage::Format_Mono}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PictureTest, TheContentDecidesTheFormatNotTheName) {
     QImage image(10, 8, QImage::Format_RGB32);
     image.fill(Qt::blue);
