@@ -1,7 +1,8 @@
 #pragma once
 // A picture value: empty, or an image. Loading reads BMP, JPEG and GIF files
 // and fails with the platform's codes; only regular files are read, so a
-// directory, a device or a pipe can never hang the program.
+// directory, a device or a pipe can never hang the program. A loaded picture
+// is 32-bit whatever the file keeps, which Qt draws from in one step.
 
 #include <QImage>
 #include <QSize>
